@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/clock.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace corvane {
+
+enum class VpnStatus { disconnected, connecting, connected, error };
+
+QString vpnStatusName(VpnStatus status);
+
+// Broadcasts status changes. Each change is delivered after the step that
+// made it has finished (queued), and changes arrive in the order made.
+class VpnStatusStream : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+Q_SIGNALS:
+    void changed(corvane::VpnStatus status);
+};
+
+struct EngineContext;
+
+// What every tunnel engine offers the application state. The state owns one
+// engine for the whole process.
+class VpnEngine
+{
+public:
+    virtual ~VpnEngine() = default;
+
+    // Completes once traffic flows and the status is connected; otherwise
+    // throws a failure whose text is a sentence for the user.
+    virtual QCoro::Task<> connect(QString link, bool bypassRu, QStringList directApps) = 0;
+    // Tears everything down and ends disconnected; safe in any state.
+    virtual QCoro::Task<> disconnect() = 0;
+    // Undoes what a previous run may have left behind.
+    virtual QCoro::Task<> cleanupAtLaunch() = 0;
+    virtual QCoro::Task<bool> requestPermission();
+    virtual QCoro::Task<> warmUp();
+    virtual QCoro::Task<> refreshStatus();
+    // Identifier of the active tunnel adapter; -1 when there is none to wait for.
+    virtual int tunId() const { return -1; }
+
+    VpnStatus status() const { return m_status; }
+    std::optional<QString> lastError() const { return m_lastError; }
+    VpnStatusStream &statusStream() { return m_stream; }
+    void reportError() { setStatus(VpnStatus::error); }
+
+    // The engine of this platform.
+    static std::unique_ptr<VpnEngine> forPlatform(const EngineContext &context);
+
+protected:
+    void setStatus(VpnStatus status);
+    void setLastError(std::optional<QString> text) { m_lastError = std::move(text); }
+
+private:
+    VpnStatus m_status = VpnStatus::disconnected;
+    std::optional<QString> m_lastError;
+    VpnStatusStream m_stream;
+};
+
+} // namespace corvane

@@ -1,0 +1,157 @@
+#include "fake_clock.h"
+#include "platform/real_clock.h"
+#include "sync_await.h"
+
+#include <QCoreApplication>
+#include <QTest>
+
+using namespace corvane;
+using corvane::test::syncAwait;
+
+namespace {
+
+QCoro::Task<int> sleepThenAnswer(Clock &clock, Millis delay, int answer)
+{
+    co_await clock.sleep(delay);
+    co_return answer;
+}
+
+QCoro::Task<int> sleepThenThrow(Clock &clock, Millis delay)
+{
+    co_await clock.sleep(delay);
+    throw std::runtime_error("boom");
+}
+
+QCoro::Task<std::optional<int>> limited(Clock &clock, Millis work, Millis limit)
+{
+    co_return co_await withTimeout(clock, sleepThenAnswer(clock, work, 7), limit);
+}
+
+} // namespace
+
+class ClockTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void timersFireInDueThenRegistrationOrder()
+    {
+        FakeClock clock;
+        QStringList fired;
+        clock.schedule(20ms, 0ms, [&] { fired << "b@20"; });
+        clock.schedule(10ms, 0ms, [&] { fired << "a@10"; });
+        clock.schedule(20ms, 0ms, [&] { fired << "c@20"; });
+        const auto dropped = clock.schedule(15ms, 0ms, [&] { fired << "dropped"; });
+        clock.unschedule(dropped);
+        clock.unschedule(dropped); // a stale cancel is harmless
+        clock.advance(19ms);
+        QCOMPARE(fired, QStringList{"a@10"});
+        clock.advance(1ms); // inclusive of the target moment
+        QCOMPARE(fired, (QStringList{"a@10", "b@20", "c@20"}));
+        QCOMPARE(clock.now(), 20);
+    }
+
+    void periodicTimerCanStopItselfAndRestart()
+    {
+        FakeClock clock;
+        PeriodicTimer timer(clock);
+        int ticks = 0;
+        timer.start(3h, [&] {
+            if (++ticks == 2)
+                timer.stop();
+        });
+        clock.advance(24h);
+        QCOMPARE(ticks, 2);
+        QVERIFY(!timer.isActive());
+        timer.start(1s, [&] {
+            ++ticks;
+            timer.start(1s, [&] { ticks += 100; }); // restart from its own tick
+        });
+        clock.advance(2s);
+        QCOMPARE(ticks, 103);
+    }
+
+    void limitsAwaits_data()
+    {
+        QTest::addColumn<int>("workMs");
+        QTest::addColumn<int>("limitMs");
+        QTest::addColumn<bool>("inTime");
+        QTest::addColumn<int>("finishedAt");
+        QTest::addRow("work 5 s, limit 25 s → value at 5 s") << 5000 << 25000 << true << 5000;
+        QTest::addRow("work 30 s, limit 25 s → empty at 25 s") << 30000 << 25000 << false << 25000;
+        QTest::addRow("work 0 s → value at 0 s") << 0 << 10 << true << 0;
+    }
+    void limitsAwaits()
+    {
+        QFETCH(int, workMs);
+        QFETCH(int, limitMs);
+        QFETCH(bool, inTime);
+        QFETCH(int, finishedAt);
+        FakeClock clock;
+        const auto result = syncAwait(clock, limited(clock, Millis(workMs), Millis(limitMs)));
+        QCOMPARE(result.has_value(), inTime);
+        if (inTime)
+            QCOMPARE(*result, 7);
+        QCOMPARE(clock.now(), finishedAt);
+        // The loser of the race leaves nothing behind: no stray limit timer,
+        // and a late value is dropped without effect.
+        QVERIFY(clock.runUntilIdle());
+        QCOMPARE(clock.pendingTimers(), 0);
+    }
+
+    void withTimeoutRethrowsInTimeAndSwallowsLateFailures()
+    {
+        FakeClock clock;
+        auto early = [&]() -> QCoro::Task<std::optional<int>> {
+            co_return co_await corvane::withTimeout(clock, sleepThenThrow(clock, 1s), 5s);
+        };
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, syncAwait(clock, early()));
+        auto late = [&]() -> QCoro::Task<std::optional<int>> {
+            co_return co_await corvane::withTimeout(clock, sleepThenThrow(clock, 9s), 5s);
+        };
+        QCOMPARE(syncAwait(clock, late()), std::nullopt);
+        QVERIFY(clock.runUntilIdle()); // the late failure is swallowed
+    }
+
+    void destroyedSleeperWithdrawsItsTimer()
+    {
+        FakeClock clock;
+        {
+            // A frame destroyed while asleep destroys its awaiter; the
+            // wake-up must go with it or the clock resumes freed memory.
+            SleepAwaiter awaiter = clock.sleep(1s);
+            SleepAwaiter moved(std::move(awaiter));
+            moved.await_suspend(std::noop_coroutine());
+            QCOMPARE(clock.pendingTimers(), 1);
+        }
+        QCOMPARE(clock.pendingTimers(), 0);
+    }
+
+    void singleShotSkipsDeadContext()
+    {
+        FakeClock clock;
+        int calls = 0;
+        auto *context = new QObject;
+        clock.singleShot(1s, context, [&] { ++calls; });
+        delete context;
+        clock.advance(2s);
+        QCOMPARE(calls, 0);
+    }
+
+    void realClockSleepsAndTimesOut()
+    {
+        RealClock clock;
+        std::optional<std::optional<int>> fast, slow;
+        auto run = [&]() -> QCoro::Task<> {
+            fast = co_await corvane::withTimeout(clock, sleepThenAnswer(clock, 5ms, 1), 2s);
+            slow = co_await corvane::withTimeout(clock, sleepThenAnswer(clock, 2s, 1), 20ms);
+        };
+        auto task = run();
+        QTRY_VERIFY_WITH_TIMEOUT(slow.has_value(), 3000);
+        QCOMPARE(*fast, std::optional<int>(1));
+        QCOMPARE(*slow, std::nullopt);
+    }
+};
+
+QTEST_GUILESS_MAIN(ClockTest)
+#include "tst_clock.moc"
