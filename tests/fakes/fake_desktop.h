@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/desktop.h"
+
+#include <QList>
+#include <QStringList>
+
+namespace corvane {
+
+// Records what the product asked of the desktop.
+class FakeDesktop final : public Desktop
+{
+public:
+    bool openUrl(const QUrl &url) override
+    {
+        openedUrls << url;
+        return true;
+    }
+    void setClipboardText(const QString &text) override { clipboard = text; }
+    QString clipboardText() const override { return clipboard; }
+    QCoro::Task<std::optional<QString>> pickImageFile() override { co_return pickedFile; }
+    void playClickSound() override { ++clicks; }
+    void hapticFeedback() override { ++haptics; }
+    void subscribePushTopic(const QString &topic) override { pushCalls << "subscribe " + topic; }
+    void unsubscribePushTopic(const QString &topic) override { pushCalls << "unsubscribe " + topic; }
+
+    QList<QUrl> openedUrls;
+    QString clipboard;
+    std::optional<QString> pickedFile;
+    int clicks = 0;
+    int haptics = 0;
+    QStringList pushCalls;
+};
+
+} // namespace corvane
