@@ -7,34 +7,40 @@
 
 namespace corvane {
 
-// Whole-file JSON objects that survive a crash mid-write, shared by the
-// stores that keep their state in one file.
-
-// Reads the JSON object in `path`; a missing file is an empty object. Empty
-// with `problem` set when the file cannot be read or holds no JSON object.
-std::optional<QJsonObject> readJsonObjectFile(const QString &path, QString *problem);
-
-struct BrokenFile {
-    // What was wrong and where the file went, for the log.
-    QString message;
-    bool movedAside = false;
-};
-
-// Moves a file we cannot use to "<name>.broken-<UTC time>" beside it, so
-// that the next write does not destroy what the user had; `reason` says
-// what is wrong with it ("is not valid JSON ...").
-BrokenFile setBrokenFileAside(const QString &path, const QString &reason);
-
 enum class FileAccess {
     usual, // the user's umask decides
-    ownerOnly, // read and write for the owner alone (0600), before any byte is written
+    ownerOnly, // read and write for the owner alone (0600), set before any byte is written
 };
 
-// Replaces `path` with `object`, keys sorted: the content goes to a
-// temporary file beside it, is flushed to disk and renamed over the old
-// file, so a reader sees either the old or the new content, never a part.
-// Missing parent folders are created. On failure the old file is untouched
-// and `error` says why.
-bool writeJsonObjectFile(const QString &path, const QJsonObject &object, FileAccess access, QString *error);
+// One JSON object kept in one file, as the stores built on it need it: a
+// write replaces the whole file atomically (temporary file beside it,
+// flushed to disk, renamed over), so a reader sees the old or the new
+// content, never a part; a file that cannot be used is never overwritten
+// but kept aside for the user.
+class JsonObjectFile {
+public:
+    // `what` names the content in log lines ("settings", "secrets").
+    JsonObjectFile(QString path, FileAccess access, QString what);
+
+    const QString &path() const { return m_path; }
+
+    // The file's object; an empty one when the file does not exist. Empty
+    // with `problem` set when it cannot be read or holds no JSON object.
+    std::optional<QJsonObject> read(QString *problem) const;
+    // Moves an unusable file to "<name>.broken-<UTC time>" beside it and
+    // logs why (`problem`, as read() words it). When it cannot be moved,
+    // every later write fails so that it is not destroyed. Answers the
+    // logged sentence.
+    QString setAside(const QString &problem);
+    // Replaces the file with `object`, keys sorted, creating missing
+    // folders. On failure the old file is untouched and a warning logged.
+    bool write(const QJsonObject &object) const;
+
+private:
+    QString m_path;
+    FileAccess m_access;
+    QString m_what;
+    bool m_writable = true;
+};
 
 } // namespace corvane

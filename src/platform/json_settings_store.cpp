@@ -1,8 +1,5 @@
 #include "platform/json_settings_store.h"
 
-#include "platform/json_file.h"
-#include "platform/platform_log.h"
-
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QVariant>
@@ -84,27 +81,22 @@ std::optional<QMap<QString, SettingValue>> fromFileObject(const QJsonObject &obj
 
 std::unique_ptr<JsonSettingsStore> JsonSettingsStore::open(const QString &filePath, QString *error)
 {
+    std::unique_ptr<JsonSettingsStore> store(new JsonSettingsStore(filePath));
     QString problem;
-    const auto object = readJsonObjectFile(filePath, &problem);
+    const auto object = store->m_file.read(&problem);
     auto values = object ? fromFileObject(*object, &problem) : std::nullopt;
-    bool writable = true;
     QString message;
-    if (!values) {
-        values.emplace();
-        const auto broken = setBrokenFileAside(filePath, problem);
-        writable = broken.movedAside;
-        message = broken.message;
-        qCWarning(lcPlatform).noquote() << "settings start empty:" << message;
-    }
+    if (values)
+        store->m_values = std::move(*values);
+    else
+        message = store->m_file.setAside(problem);
     if (error)
         *error = message;
-    return std::unique_ptr<JsonSettingsStore>(new JsonSettingsStore(filePath, std::move(*values), writable));
+    return store;
 }
 
-JsonSettingsStore::JsonSettingsStore(QString filePath, QMap<QString, SettingValue> values, bool writable)
-    : m_filePath(std::move(filePath))
-    , m_values(std::move(values))
-    , m_writable(writable)
+JsonSettingsStore::JsonSettingsStore(const QString &filePath)
+    : m_file(filePath, FileAccess::usual, QStringLiteral("settings"))
 {
 }
 
@@ -128,18 +120,10 @@ bool JsonSettingsStore::remove(const QString &key)
 
 bool JsonSettingsStore::persist()
 {
-    if (!m_writable) {
-        qCWarning(lcPlatform).noquote() << "settings not saved: the unusable" << m_filePath << "is still in the way";
-        return false;
-    }
     QJsonObject object;
     for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
         object.insert(it.key(), toRecord(it.value()));
-    QString error;
-    if (writeJsonObjectFile(m_filePath, object, FileAccess::usual, &error))
-        return true;
-    qCWarning(lcPlatform).noquote() << "settings not saved to" << m_filePath << "-" << error;
-    return false;
+    return m_file.write(object);
 }
 
 } // namespace corvane

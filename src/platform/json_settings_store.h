@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/json_file.h"
 #include "platform/settings_store.h"
 
 #include <QMap>
@@ -27,10 +28,11 @@ namespace corvane {
 class JsonSettingsStore final : public SettingsStore {
 public:
     // Opens the store kept in `filePath`; the file and its folder are created
-    // by the first write. Never fails: a file that cannot be read or does not
-    // hold valid records is kept aside as "<name>.broken-<time>" and the
-    // store starts empty, with `error` (when given) describing it and a
-    // warning in the log. `error` is cleared when the file was fine.
+    // by the first write. Never fails: a file that cannot be read or holds
+    // anything but such records is kept aside as "<name>.broken-<time>" and
+    // the store starts empty, with a warning in the log and the same
+    // sentence in `error` (when given). `error` is cleared when the file
+    // was fine or missing.
     static std::unique_ptr<JsonSettingsStore> open(const QString &filePath, QString *error = nullptr);
 
     std::optional<SettingValue> value(const QString &key) const override;
@@ -38,14 +40,11 @@ public:
     bool remove(const QString &key) override;
 
 private:
-    JsonSettingsStore(QString filePath, QMap<QString, SettingValue> values, bool writable);
+    explicit JsonSettingsStore(const QString &filePath);
     bool persist();
 
-    QString m_filePath;
+    JsonObjectFile m_file;
     QMap<QString, SettingValue> m_values;
-    // False when a broken file could not be moved aside: writing would
-    // destroy it, so every write then fails instead.
-    bool m_writable;
 };
 
 } // namespace corvane
