@@ -1,1 +1,6 @@
-int main() { return 0; }
+#include "run_host.h"
+
+int main(int argc, char **argv)
+{
+    return corvane::host::runHost(argc, argv);
+}

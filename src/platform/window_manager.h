@@ -19,22 +19,22 @@ public:
     virtual void setFrameless(bool frameless) = 0;
     virtual bool isFullScreen() const = 0;
     virtual void setFullScreen(bool on) = 0;
-    virtual bool isMaximized() const = 0;
+    Q_INVOKABLE virtual bool isMaximized() const = 0;
     virtual bool isMinimized() const = 0;
-    virtual void maximize() = 0;
-    virtual void unmaximize() = 0;
-    virtual void minimize() = 0;
-    virtual void restore() = 0;
+    Q_INVOKABLE virtual void maximize() = 0;
+    Q_INVOKABLE virtual void unmaximize() = 0;
+    Q_INVOKABLE virtual void minimize() = 0;
+    Q_INVOKABLE virtual void restore() = 0;
     virtual void setMinimumSize(QSize logicalSize) = 0;
     virtual void setBackgroundColor(QColor color) = 0;
     virtual void setTitle(const QString &title) = 0;
     virtual void show() = 0;
     virtual void focus() = 0;
     // Asks the window to close; the application's exit hook decides when.
-    virtual void close() = 0;
+    Q_INVOKABLE virtual void close() = 0;
     // Hands a press on the title bar or a border to the system's move/resize.
-    virtual void startMove() = 0;
-    virtual void startResize(Qt::Edges edges) = 0;
+    Q_INVOKABLE virtual void startMove() = 0;
+    Q_INVOKABLE virtual void startResize(Qt::Edges edges) = 0;
 
 Q_SIGNALS:
     void maximizedChanged(bool maximized);

@@ -1,0 +1,78 @@
+#include "run_host.h"
+
+#include "host_window.h"
+#include "windows_theme.h"
+
+#include "common/failure.h"
+#include "main.h"
+
+#include <QCoro/QCoroTask>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace corvane::host {
+
+namespace {
+
+void closeAfterFirstFrame(HostWindow &window, const QElapsedTimer &sinceStart)
+{
+    std::fprintf(stderr, "corvane: first frame after %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
+    const auto screenshot = qEnvironmentVariable("CORVANE_SCREENSHOT");
+    if (!screenshot.isEmpty() && !window.grabWindow().save(screenshot))
+        std::fprintf(stderr, "corvane: could not save %s\n", qPrintable(screenshot));
+    window.close();
+}
+
+QCoro::Task<> start(Application &application, HostWindow &window, QElapsedTimer sinceStart)
+{
+    bool mounted = false;
+    try {
+        mounted = co_await application.main();
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(failureText(e)));
+        QCoreApplication::exit(1);
+        co_return;
+    }
+    if (!mounted) {
+        std::fputs("Failed to create view controller.\n", stderr);
+        QCoreApplication::exit(1);
+        co_return;
+    }
+    if (qEnvironmentVariableIntValue("CORVANE_CLOSE_AFTER_FIRST_FRAME") == 1) {
+        // The next frame is the first one that shows the root view.
+        QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&window, sinceStart] {
+            static bool once = false;
+            if (!std::exchange(once, true))
+                QTimer::singleShot(0, &window, [&window, sinceStart] { closeAfterFirstFrame(window, sinceStart); });
+        });
+        window.update();
+    }
+}
+
+} // namespace
+
+int runHost(int argc, char **argv, const HostOptions &options)
+{
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
+    QCoreApplication::setApplicationName(QStringLiteral("Corvane"));
+
+    HostWindow window;
+    followSystemTheme(window);
+    HostContext context{QCoreApplication::arguments().mid(1), window};
+    if (!options.rootView.isEmpty())
+        context.rootView = options.rootView;
+    Application application(std::move(context));
+
+    // Start-up runs inside the event loop, so its first waits are served.
+    QTimer::singleShot(0, &app, [&] { start(application, window, sinceStart); });
+    return app.exec();
+}
+
+} // namespace corvane::host

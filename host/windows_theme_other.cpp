@@ -1,0 +1,9 @@
+#include "windows_theme.h"
+
+namespace corvane::host {
+
+void followSystemTheme(QWindow &)
+{
+}
+
+} // namespace corvane::host

@@ -1,0 +1,173 @@
+#include "main.h"
+
+#include "api/client.h"
+#include "api/endpoints.h"
+#include "common/detached.h"
+#include "common/failure.h"
+#include "monitoring/crash_reporter.h"
+#include "platform/json_settings_store.h"
+#include "platform/paths.h"
+#include "platform/qt_app_lifecycle.h"
+#include "platform/qt_desktop.h"
+#include "platform/qt_http_client.h"
+#include "platform/qt_process_runner.h"
+#include "platform/qt_system_info.h"
+#include "platform/qt_window_manager.h"
+#include "platform/window_manager_qml.h"
+#include "platform/real_clock.h"
+#include "platform/secret_store_factory.h"
+#include "platform/service_config.h"
+#include "state/app_state.h"
+#include "state/app_state_qml.h"
+#include "common/settings_keys.h"
+#include "vpn/engine_context.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QQmlEngine>
+#include <QQuickView>
+
+void qml_register_types_Corvane();
+
+Q_LOGGING_CATEGORY(lcStartup, "corvane.startup")
+
+namespace corvane {
+
+namespace {
+
+constexpr QSize kMinimumWindowSize(420, 640);
+const QColor kWindowBackground(7, 11, 20);
+const QString kTitle = QStringLiteral("Corvane");
+
+} // namespace
+
+void registerQmlTypes()
+{
+    static bool done = false;
+    if (!std::exchange(done, true))
+        qml_register_types_Corvane();
+}
+
+// Declared in the order they are built; destroyed in reverse, so nothing
+// outlives what it refers to.
+struct Application::Parts
+{
+    RealClock clock;
+    Paths paths = Paths::fromSystem();
+    ServiceConfig service;
+    std::unique_ptr<QtWindowManager> windowManager;
+    std::unique_ptr<QtAppLifecycle> lifecycle;
+    std::unique_ptr<SettingsStore> prefs;
+    std::unique_ptr<SecretStore> secrets;
+    std::unique_ptr<Endpoints> endpoints;
+    std::unique_ptr<QtHttpClient> http;
+    QtSystemInfo system;
+    QtDesktop desktop;
+    std::unique_ptr<QtProcessRunner> processes;
+    std::unique_ptr<ApiClient> api;
+    std::unique_ptr<AppState> state;
+};
+
+Application::Application(HostContext host)
+    : m_host(std::move(host))
+    , m_parts(std::make_unique<Parts>())
+{
+}
+
+Application::~Application()
+{
+    AppStateForeign::setInstance(nullptr);
+    WindowManagerForeign::setInstance(nullptr);
+}
+
+QCoro::Task<bool> Application::main()
+{
+    auto &p = *m_parts;
+    QString configError;
+    p.service = ServiceConfig::fromEnvironment(&configError);
+    if (!configError.isEmpty())
+        throw Failure(configError);
+
+    bool mounted = false;
+    auto body = [this, &mounted]() -> QCoro::Task<> {
+        auto &p = *m_parts;
+        // 1. The toolkit is up: the host created the application object.
+        Q_ASSERT(qGuiApp);
+
+        // 2. The window, with our own title bar instead of the system's.
+        p.windowManager = std::make_unique<QtWindowManager>(m_host.view);
+        auto &wm = *p.windowManager;
+        wm.setTitleBarHidden(true);
+        if (wm.isFullScreen())
+            wm.setFullScreen(false);
+        wm.unmaximize();
+        wm.restore();
+        wm.setMinimumSize(kMinimumWindowSize);
+        wm.setBackgroundColor(kWindowBackground);
+        wm.setTitle(kTitle);
+        wm.setFrameless(true);
+        wm.show();
+        wm.focus();
+
+        // 3. The stores.
+        QString storeError;
+        p.prefs = JsonSettingsStore::open(QDir(p.paths.appDataDir).filePath(QStringLiteral("settings.json")),
+                                          &storeError);
+        if (!p.prefs)
+            throw Failure(storeError);
+        p.secrets = co_await openSecretStore(p.paths, {keys::authToken});
+
+        // 4. The service domain that answered last time.
+        p.endpoints = std::make_unique<Endpoints>(p.service);
+        p.endpoints->init(*p.prefs);
+
+        // 5. The version every request carries.
+        ApiClient::appVersion = p.system.versionName();
+
+        // 6. The API client (the crash reporter may have made the HTTP client already).
+        if (!p.http)
+            p.http = std::make_unique<QtHttpClient>(p.clock, p.service);
+        p.api = std::make_unique<ApiClient>(*p.prefs, *p.secrets, *p.endpoints, *p.http, p.system, p.clock);
+
+        // 7. The application state, which starts the engine's clean-up and its timers.
+        p.processes = std::make_unique<QtProcessRunner>(p.clock);
+        p.lifecycle = std::make_unique<QtAppLifecycle>(m_host.view, p.clock);
+        const EngineContext engineContext{p.clock, *p.processes, p.service, p.paths};
+        p.state = std::make_unique<AppState>(AppStateContext{
+            *p.api, *p.prefs, p.clock, p.system, p.desktop, *p.lifecycle,
+            [engineContext] { return VpnEngine::forPlatform(engineContext); }});
+
+        // 8. A signed-in user's account is refreshed while the first frames show.
+        if (p.state->isAuthorized())
+            p.state->requestRefreshAccount();
+
+        // 9. The root view.
+        registerQmlTypes();
+        AppStateForeign::setInstance(p.state.get());
+        WindowManagerForeign::setInstance(p.windowManager.get());
+        auto *engine = m_host.view.engine();
+        engine->addImportPath(QStringLiteral("qrc:/"));
+        m_host.view.setResizeMode(QQuickView::SizeRootObjectToView);
+        m_host.view.setSource(m_host.rootView);
+        if (m_host.view.status() != QQuickView::Ready) {
+            for (const auto &error : m_host.view.errors())
+                qCCritical(lcStartup) << error.toString();
+            co_return;
+        }
+        mounted = true;
+    };
+
+    auto createClient = [this](const QUrl &address) {
+        auto &p = *m_parts;
+        if (!p.http)
+            p.http = std::make_unique<QtHttpClient>(p.clock, p.service);
+        return std::make_unique<CrashReporter>(address, *p.http,
+                                               QDir(p.paths.appDataDir).filePath(QStringLiteral("crash-reports")),
+                                               p.system.versionName() + "+" + p.system.buildNumber());
+    };
+    co_await runGuarded(body, p.service.crashReportUrl, createClient);
+    co_return mounted;
+}
+
+} // namespace corvane

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QStringList>
+#include <QUrl>
+
+#include <memory>
+
+class QQuickView;
+
+namespace corvane {
+
+// What the host program hands to the application library: its arguments
+// (passed on, read by nothing here) and the window with its QML engine.
+struct HostContext
+{
+    QStringList arguments;
+    QQuickView &view;
+    // The root view's QML document.
+    QUrl rootView = QUrl(QStringLiteral("qrc:/Corvane/CorvaneApp.qml"));
+};
+
+// The application library's entry point. It owns every long-lived object of
+// the application for the life of the process.
+class Application
+{
+public:
+    explicit Application(HostContext host);
+    ~Application();
+    Application(const Application &) = delete;
+    Application &operator=(const Application &) = delete;
+
+    // Start-up. Answers false when the root view could not be created;
+    // throws a Failure when the process must not go on (a broken
+    // development override, say).
+    QCoro::Task<bool> main();
+
+private:
+    struct Parts;
+    HostContext m_host;
+    std::unique_ptr<Parts> m_parts;
+};
+
+// Registers the QML module "Corvane"; the entry point does it, tests that
+// load screens call it themselves.
+void registerQmlTypes();
+
+} // namespace corvane
