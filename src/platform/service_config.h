@@ -12,8 +12,7 @@ namespace corvane {
 
 // One endpoint of the connectivity probe: plain HTTP to `address`:`port`,
 // asking `path` with the Host header `hostName`.
-struct ProbeTarget
-{
+struct ProbeTarget {
     QString address;
     quint16 port = 80;
     QString path;
@@ -22,8 +21,7 @@ struct ProbeTarget
 
 // Where a service host name is really served during development: always a
 // loopback address, spoken to over plain HTTP.
-struct HostOverride
-{
+struct HostOverride {
     QString address;
     quint16 port = 0;
 };
@@ -32,8 +30,7 @@ struct HostOverride
 // shipped; a development override (a JSON file named by the environment
 // variable CORVANE_DEV_SERVICE) maps service hosts onto loopback ports and
 // replaces the probe targets, for tests and the demo.
-struct ServiceConfig
-{
+struct ServiceConfig {
     // Primary domain first, then the mirrors in the order they are tried.
     QStringList domains;
     // The three rows of the connectivity probe, in order.
@@ -60,7 +57,23 @@ struct ServiceConfig
     // developer thinks it is pointed at loopback).
     static ServiceConfig fromEnvironment(QString *error);
     // Applies the override JSON text; false with `error` set when it is not
-    // valid or names an address outside loopback.
+    // valid or names an address outside loopback, and then nothing changes.
+    // Every key is optional; unknown keys are refused so that a misspelt
+    // one cannot leave the real service in place unnoticed:
+    //
+    //   {
+    //     "domains": ["corvane.test", "mirror-one.test", "mirror-two.test"],
+    //     "hosts": {"api.corvane.test": "127.0.0.1:18080", "corvane.test": "[::1]:18081"},
+    //     "probes": [{"address": "127.0.0.1", "port": 18082, "path": "/generate_204", "host": "probe.test"}],
+    //     "crash_report_url": "http://127.0.0.1:18083/crash"
+    //   }
+    //
+    // "domains": exactly three distinct host names, replacing the built-in
+    // ones in order. "hosts": host name (any case) -> loopback endpoint,
+    // added to hostOverrides. "probes": one or more rows replacing all
+    // probe targets. "crash_report_url": empty, or http(s) to a loopback
+    // address or an overridden host. Addresses are written literally:
+    // 127.x.y.z or ::1 (bracketed in "hosts"); ports 1 to 65535.
     bool applyOverride(const QByteArray &json, QString *error);
 
     // The loopback endpoint serving `host`, if overridden.
