@@ -1,0 +1,154 @@
+#pragma once
+
+#include "demo_http.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <stdexcept>
+
+namespace corvane {
+
+// Instants are Unix seconds throughout.
+
+struct DemoDevice {
+    QString id;
+    QString name;
+    qint64 lastSeen = 0;
+};
+
+struct DemoAccount {
+    qint64 id = 0;
+    QString email;
+    // As an operator set it: "active", "disabled", ... An active account
+    // past its expiry reads as "expired".
+    QString status;
+    std::optional<qint64> expireAt;
+    bool isAdmin = false;
+    qint64 devicesLimit = 0;
+    QString subscriptionToken;
+    // A code that always signs this account in, for the demo account only;
+    // every other account gets a fresh code per request.
+    QString fixedCode;
+    QList<DemoDevice> devices;
+
+    QString statusAt(qint64 now) const;
+    bool isActiveAt(qint64 now) const { return statusAt(now) == QLatin1String("active"); }
+};
+
+struct DemoSession {
+    QString token;
+    QString email;
+    QString deviceId;
+};
+
+struct DemoPendingCode {
+    QString email;
+    QString code;
+    qint64 expiresAt = 0;
+    int failures = 0;
+};
+
+struct DemoTicket {
+    qint64 id = 0;
+    QString email;
+    QString subject;
+    QString status;
+    // Support replies the owner has not seen yet.
+    qint64 unread = 0;
+    qint64 updatedAt = 0;
+};
+
+struct DemoWard {
+    qint64 id = 0;
+    QString title;
+    QString email;
+    qint64 devicesUsed = 0;
+    bool owned = false;
+    std::optional<QString> status;
+};
+
+struct DemoCorporation {
+    QString ownerEmail;
+    qint64 seats = 0;
+    qint64 employeeDevices = 0;
+    QList<DemoWard> wards;
+};
+
+struct DemoProbe {
+    QString host;
+    QString path;
+};
+
+struct DemoLoad {
+    QString host;
+    double load = 0;
+};
+
+struct DemoServers {
+    QStringList subscription;
+    // Offered apart from the subscription, to signed-in clients only.
+    QStringList hysteria;
+    QList<DemoLoad> loads;
+};
+
+struct DemoAnnouncement {
+    qint64 id = 0;
+    QString title;
+    QString body;
+};
+
+struct DemoUpdate {
+    qint64 build = 0;
+    QString version;
+};
+
+// What an e-mail seen for the first time gets.
+struct DemoTrial {
+    qint64 days = 0;
+    qint64 devicesLimit = 0;
+};
+
+class DemoStateError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Everything the service knows, in memory for one run. The seed file and the
+// saved state share one format, so a saved state can seed the next run.
+struct DemoState {
+    QStringList domains;
+    QString subscriptionHost;
+    QList<DemoProbe> probes;
+    DemoTrial trial;
+    DemoUpdate update;
+    std::optional<DemoAnnouncement> announcement;
+    DemoServers servers;
+    QList<DemoAccount> accounts;
+    QList<DemoSession> sessions;
+    QList<DemoPendingCode> codes;
+    QList<DemoTicket> tickets;
+    QList<DemoCorporation> corporations;
+
+    // Instants may be written relative to `now` ({"days": 30}); throws
+    // DemoStateError naming the first bad value.
+    static DemoState fromJson(const DemoJson &json, qint64 now);
+    // Instants written as absolute seconds.
+    DemoJson toJson() const;
+
+    DemoAccount *accountByEmail(const QString &email);
+    // The account signed in with `token`, if the session is still open.
+    DemoAccount *accountBySession(const QString &token);
+    const DemoAccount *accountBySubscription(const QString &token) const;
+    const DemoCorporation *corporationOf(const QString &ownerEmail) const;
+
+    DemoAccount &addTrialAccount(const QString &email, qint64 now);
+    QString subscriptionUrl(const DemoAccount &account) const;
+};
+
+// Lower-case hexadecimal text of `bytes` bytes from the system's secure source.
+QString randomHex(int bytes);
+
+} // namespace corvane
