@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QHostAddress>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace corvane {
+
+struct DemoOptions {
+    QString seedPath;
+    QHostAddress address { QHostAddress::LocalHost };
+    // 0 lets the system pick a free port.
+    quint16 port = 0;
+    QString stateOutPath;
+    QString printConfigPath;
+};
+
+// Empty with `error` set when the command line is unusable, including any
+// address outside loopback: the service must never be reachable from the
+// network.
+std::optional<DemoOptions> parseOptions(const QStringList &arguments, QString *error);
+
+} // namespace corvane
