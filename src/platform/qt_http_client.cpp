@@ -1,0 +1,262 @@
+#include "platform/qt_http_client.h"
+
+#include <QCoro/QCoroSignal>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QRegularExpression>
+
+namespace corvane {
+
+namespace {
+
+constexpr int maxRedirects = 5;
+
+bool carriesBody(const QByteArray &method)
+{
+    return method == "POST" || method == "PUT" || method == "PATCH";
+}
+
+bool isRedirect(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+bool isUsable(const QUrl &url)
+{
+    return url.isValid() && !url.host().isEmpty()
+        && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
+}
+
+// Qt reports an answered error status (404, 500, 520, ...) as a reply error
+// of the content or server group; those are answers, not failures.
+bool isAnsweredStatus(QNetworkReply::NetworkError error, bool hasStatus)
+{
+    return hasStatus
+        && ((error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError)
+            || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError));
+}
+
+HttpError::Kind kindOf(QNetworkReply::NetworkError error, bool answerStarted)
+{
+    switch (error) {
+    case QNetworkReply::RemoteHostClosedError:
+        return answerStarted ? HttpError::Kind::client : HttpError::Kind::connection;
+    case QNetworkReply::TimeoutError:
+        return HttpError::Kind::timeout;
+    case QNetworkReply::SslHandshakeFailedError:
+        return HttpError::Kind::tls;
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+    case QNetworkReply::UnknownProxyError:
+        return HttpError::Kind::connection;
+    case QNetworkReply::ProtocolUnknownError:
+    case QNetworkReply::ProtocolInvalidOperationError:
+    case QNetworkReply::ProtocolFailure:
+    case QNetworkReply::TooManyRedirectsError:
+    case QNetworkReply::InsecureRedirectError:
+    case QNetworkReply::ContentReSendError:
+        return HttpError::Kind::protocol;
+    default:
+        return answerStarted ? HttpError::Kind::protocol : HttpError::Kind::other;
+    }
+}
+
+// "host:port", "[v6]:port".
+std::optional<QNetworkProxy> proxyFrom(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(\\[[0-9A-Fa-f:.]+\\]|[^:\\[\\]\\s]+):([0-9]{1,5})$"));
+    const auto match = pattern.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    auto host = match.captured(1);
+    if (host.startsWith(QLatin1Char('[')))
+        host = host.mid(1, host.size() - 2);
+    const auto port = match.captured(2).toInt();
+    if (port < 1 || port > 65535)
+        return std::nullopt;
+    return QNetworkProxy(QNetworkProxy::HttpProxy, host, quint16(port));
+}
+
+// What the signal handlers of one reply found out while it ran.
+struct Transfer {
+    QByteArray body;
+    bool timedOut = false;
+    bool tooLarge = false;
+};
+
+void deleteLater(QNetworkReply *reply)
+{
+    // Queued signals of the reply may still be on their way.
+    reply->deleteLater();
+}
+
+// The request as it goes on the wire: overridden hosts become their
+// loopback endpoint over plain HTTP, keeping the name in the Host header.
+QNetworkRequest wireRequest(const HttpRequest &request, const ServiceConfig &config)
+{
+    QUrl target = request.url;
+    QByteArray hostHeader;
+    if (const auto endpoint = config.overrideFor(request.url.host())) {
+        hostHeader = request.url.host(QUrl::FullyEncoded).toUtf8();
+        if (request.url.port() != -1)
+            hostHeader += ':' + QByteArray::number(request.url.port());
+        target.setScheme(QStringLiteral("http"));
+        target.setUserInfo({});
+        target.setHost(endpoint->address);
+        target.setPort(endpoint->port);
+    }
+    target.setFragment({});
+    QNetworkRequest wire(target);
+    wire.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    wire.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    wire.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    if (!hostHeader.isEmpty())
+        wire.setRawHeader("Host", hostHeader);
+    for (const auto &[name, value] : request.headers)
+        wire.setRawHeader(name, value);
+    return wire;
+}
+
+// The next request of a redirect chain, or empty when `response` does not
+// redirect. Throws for a redirect that must not be followed.
+std::optional<HttpRequest> redirectOf(const HttpRequest &request, const HttpResponse &response, int hops)
+{
+    if (!isRedirect(response.statusCode) || (request.method != "GET" && request.method != "HEAD"))
+        return std::nullopt;
+    if (hops >= maxRedirects)
+        throw HttpError(HttpError::Kind::protocol, QStringLiteral("too many redirects"));
+    const auto next = request.url.resolved(QUrl::fromEncoded(response.header("Location")));
+    if (!isUsable(next))
+        throw HttpError(HttpError::Kind::protocol, QStringLiteral("redirect to an unusable address"));
+    if (request.url.scheme() == QLatin1String("https") && next.scheme() == QLatin1String("http"))
+        throw HttpError(HttpError::Kind::protocol, QStringLiteral("redirect from https to plain http refused"));
+    auto followed = request;
+    followed.url = next;
+    if (next.host().compare(request.url.host(), Qt::CaseInsensitive) != 0)
+        followed.headers.removeIf([](const auto &header) {
+            return header.first.compare("Authorization", Qt::CaseInsensitive) == 0
+                || header.first.compare("Cookie", Qt::CaseInsensitive) == 0;
+        });
+    return followed;
+}
+
+} // namespace
+
+QtHttpClient::QtHttpClient(Clock &clock, const ServiceConfig &config)
+    : m_clock(clock)
+    , m_config(config)
+{
+    m_direct.setProxy(QNetworkProxy::NoProxy);
+}
+
+QtHttpClient::~QtHttpClient() = default;
+
+QCoro::Task<HttpResponse> QtHttpClient::send(HttpRequest request)
+{
+    const qint64 deadline = m_clock.now() + request.timeout.count();
+    for (int hops = 0;; ++hops) {
+        auto response = co_await exchange(request, deadline);
+        auto next = redirectOf(request, response, hops);
+        if (!next)
+            co_return response;
+        request = std::move(*next);
+    }
+}
+
+QNetworkAccessManager &QtHttpClient::managerFor(const std::optional<QString> &proxy)
+{
+    if (!proxy)
+        return m_direct;
+    auto &manager = m_proxied[*proxy];
+    if (!manager) {
+        const auto parsed = proxyFrom(*proxy);
+        if (!parsed) {
+            m_proxied.erase(*proxy);
+            throw HttpError(HttpError::Kind::other, QStringLiteral("unusable proxy \"%1\"").arg(*proxy));
+        }
+        manager = std::make_unique<QNetworkAccessManager>();
+        manager->setProxy(*parsed);
+    }
+    return *manager;
+}
+
+QCoro::Task<HttpResponse> QtHttpClient::exchange(HttpRequest request, qint64 deadline)
+{
+    if (!isUsable(request.url))
+        throw HttpError(HttpError::Kind::other, QStringLiteral("unusable address \"%1\"").arg(request.url.toString()));
+    const qint64 remaining = deadline - m_clock.now();
+    if (remaining <= 0)
+        throw HttpError(HttpError::Kind::timeout, QStringLiteral("time limit reached"));
+
+    auto &manager = managerFor(request.proxy);
+    const auto wire = wireRequest(request, m_config);
+    QNetworkReply *sent = nullptr;
+    if (request.method == "GET")
+        sent = manager.get(wire);
+    else if (request.method == "HEAD")
+        sent = manager.head(wire);
+    else if (carriesBody(request.method))
+        sent = manager.sendCustomRequest(wire, request.method, request.body);
+    else
+        sent = manager.sendCustomRequest(wire, request.method);
+    const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(sent, deleteLater);
+
+    auto transfer = std::make_shared<Transfer>();
+    const qint64 maxBody = request.maxBodyBytes;
+    if (request.method != "HEAD") {
+        QObject::connect(sent, &QNetworkReply::metaDataChanged, sent, [sent, transfer, maxBody] {
+            const auto length = sent->header(QNetworkRequest::ContentLengthHeader);
+            if (length.isValid() && length.toLongLong() > maxBody) {
+                transfer->tooLarge = true;
+                sent->abort();
+            }
+        });
+    }
+    QObject::connect(sent, &QNetworkReply::readyRead, sent, [sent, transfer, maxBody] {
+        transfer->body += sent->readAll();
+        if (transfer->body.size() > maxBody) {
+            transfer->tooLarge = true;
+            sent->abort();
+        }
+    });
+    Clock &clock = m_clock;
+    const auto limitTimer = clock.schedule(Millis(remaining), Millis { 0 }, [transfer, guard = QPointer(sent)] {
+        if (guard && !guard->isFinished()) {
+            // Qt reports an abort like any cancel; only this flag tells.
+            transfer->timedOut = true;
+            guard->abort();
+        }
+    });
+    if (!reply->isFinished())
+        co_await qCoro(sent, &QNetworkReply::finished);
+    clock.unschedule(limitTimer);
+
+    if (transfer->timedOut)
+        throw HttpError(
+            HttpError::Kind::timeout, QStringLiteral("no complete answer within %1 ms").arg(request.timeout.count()));
+    if (!transfer->tooLarge)
+        transfer->body += reply->readAll();
+    if (transfer->tooLarge || transfer->body.size() > maxBody)
+        throw HttpError(HttpError::Kind::protocol, QStringLiteral("answer larger than %1 bytes").arg(maxBody));
+    const auto status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const auto error = reply->error();
+    if (error != QNetworkReply::NoError && !isAnsweredStatus(error, status.isValid()))
+        throw HttpError(kindOf(error, status.isValid()), reply->errorString());
+
+    HttpResponse response;
+    response.statusCode = status.toInt();
+    response.headers = reply->rawHeaderPairs();
+    response.body = std::move(transfer->body);
+    co_return response;
+}
+
+} // namespace corvane

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/http_client.h"
+#include "platform/service_config.h"
+
+#include <QNetworkAccessManager>
+
+#include <map>
+#include <memory>
+
+namespace corvane {
+
+// HTTP over QNetworkAccessManager.
+//
+// A host with a development override (ServiceConfig::overrideFor) is sent
+// over plain HTTP to its loopback endpoint with the original name in the
+// Host header. GET and HEAD follow up to five redirects within the same
+// time limit, each hop mapped the same way; a redirect from https to http is
+// refused, and credentials are not carried to another host. Cookies are
+// neither stored nor sent; TLS is verified as the system does.
+//
+// The clock and the client must outlive every request.
+class QtHttpClient final : public HttpClient {
+public:
+    QtHttpClient(Clock &clock, const ServiceConfig &config);
+    ~QtHttpClient() override;
+
+    QCoro::Task<HttpResponse> send(HttpRequest request) override;
+
+private:
+    QCoro::Task<HttpResponse> exchange(HttpRequest request, qint64 deadline);
+    QNetworkAccessManager &managerFor(const std::optional<QString> &proxy);
+
+    Clock &m_clock;
+    ServiceConfig m_config;
+    QNetworkAccessManager m_direct;
+    // One manager per proxy: Qt has no per-request proxy.
+    std::map<QString, std::unique_ptr<QNetworkAccessManager>> m_proxied;
+};
+
+} // namespace corvane

@@ -1,0 +1,243 @@
+#include "platform/qt_http_client.h"
+#include "raw_http_server.h"
+#include "real_await.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+using namespace corvane;
+using corvane::test::RawHttpReply;
+using corvane::test::RawHttpServer;
+using corvane::test::realAwait;
+
+Q_DECLARE_METATYPE(corvane::HttpError::Kind)
+
+namespace {
+
+HttpRequest get(const QString &url, Millis timeout = 5s)
+{
+    HttpRequest request;
+    request.url = QUrl(url);
+    request.timeout = timeout;
+    return request;
+}
+
+// The service hosts of these tests all live on the one loopback server.
+ServiceConfig mappedTo(const RawHttpServer &server, const QStringList &hosts = { "api.corvane.test" })
+{
+    auto config = ServiceConfig::builtIn();
+    for (const auto &host : hosts)
+        config.hostOverrides.insert(host, HostOverride { QStringLiteral("127.0.0.1"), server.port() });
+    return config;
+}
+
+QString kindName(HttpError::Kind kind)
+{
+    switch (kind) {
+    case HttpError::Kind::timeout:
+        return "timeout";
+    case HttpError::Kind::connection:
+        return "connection";
+    case HttpError::Kind::client:
+        return "client";
+    case HttpError::Kind::tls:
+        return "tls";
+    case HttpError::Kind::protocol:
+        return "protocol";
+    case HttpError::Kind::other:
+        return "other";
+    }
+    return "?";
+}
+
+// The kind the request failed with, or how it did not fail.
+QString failureOf(RealClock &clock, QtHttpClient &client, HttpRequest request)
+{
+    try {
+        const auto response = realAwait(clock, client.send(std::move(request)), 20s);
+        return QStringLiteral("answered %1").arg(response.statusCode);
+    } catch (const HttpError &error) {
+        return kindName(error.kind());
+    }
+}
+
+// A loopback port nobody listens on.
+quint16 closedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+} // namespace
+
+class QtHttpClientTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void errorStatusesAreAnswers_data()
+    {
+        QTest::addColumn<int>("status");
+        for (const int status : { 200, 201, 204, 401, 403, 404, 429, 451, 500, 503, 520 })
+            QTest::addRow("%d", status) << status;
+    }
+    void errorStatusesAreAnswers()
+    {
+        QFETCH(int, status);
+        RawHttpServer server;
+        const QByteArray body = status == 204 ? QByteArray() : QByteArray("{\"detail\": \"Доступ закрыт\"}");
+        server.script("/me", { status, { { "X-Corvane", "yes" } }, body, RawHttpReply::Mode::answer });
+        RealClock clock;
+        QtHttpClient client(clock, mappedTo(server));
+        const auto response = realAwait(clock, client.send(get("https://api.corvane.test/me")));
+        QCOMPARE(response.statusCode, status);
+        QCOMPARE(response.body, body);
+        QCOMPARE(response.header("x-corvane"), QByteArray("yes"));
+    }
+
+    void overriddenHostGoesToLoopbackWithItsNameAndOrderedHeaders()
+    {
+        RawHttpServer server;
+        server.script("/v1/support/tickets", { 201, {}, "{}", RawHttpReply::Mode::answer });
+        RealClock clock;
+        QtHttpClient client(clock, mappedTo(server));
+        HttpRequest request = get("https://API.corvane.test/v1/support/tickets?page=2&q=%D0%B4%20x");
+        request.method = "POST";
+        request.headers = { { "X-Zeta", "1" }, { "Authorization", "Bearer t" }, { "Content-Type", "application/json" },
+            { "X-Alpha", "3" } };
+        request.body = "{\"text\": \"привет\"}";
+        QCOMPARE(realAwait(clock, client.send(request)).statusCode, 201);
+
+        QCOMPARE(server.requests.size(), 1);
+        const auto &seen = server.requests.first();
+        QCOMPARE(seen.method, QByteArray("POST"));
+        QCOMPARE(seen.target, QByteArray("/v1/support/tickets?page=2&q=%D0%B4%20x"));
+        QCOMPARE(seen.header("Host"), QByteArray("api.corvane.test"));
+        QCOMPARE(seen.body, request.body);
+        QList<QByteArray> ours;
+        for (const auto &[name, value] : seen.headers) {
+            if (name.startsWith("X-") || name == "Authorization" || name == "Content-Type")
+                ours << name + ": " + value;
+        }
+        QCOMPARE(ours,
+            (QList<QByteArray> {
+                "X-Zeta: 1", "Authorization: Bearer t", "Content-Type: application/json", "X-Alpha: 3" }));
+    }
+
+    void methodsWithoutABodySendNone()
+    {
+        RawHttpServer server;
+        server.script("/x", { 200, {}, "ok", RawHttpReply::Mode::answer });
+        RealClock clock;
+        QtHttpClient client(clock, mappedTo(server));
+        for (const QByteArray method : { "GET", "DELETE" }) {
+            auto request = get("http://api.corvane.test/x");
+            request.method = method;
+            request.body = "must not be sent";
+            QCOMPARE(realAwait(clock, client.send(request)).body, QByteArray("ok"));
+            QCOMPARE(server.requests.last().method, method);
+            QVERIFY(server.requests.last().body.isEmpty());
+        }
+    }
+
+    void transportFailuresHaveTheirKind_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<RawHttpReply::Mode>("mode");
+        QTest::addColumn<qint64>("maxBody");
+        QTest::addColumn<QString>("failure");
+        QTest::addRow("refused port → connection") << QStringLiteral("http://127.0.0.1:%1/x").arg(closedPort())
+                                                   << RawHttpReply::Mode::answer << qint64(1 << 20) << "connection";
+        QTest::addRow("reset before any answer → connection")
+            << "http://api.corvane.test/x" << RawHttpReply::Mode::reset << qint64(1 << 20) << "connection";
+        QTest::addRow("closed mid-body → client")
+            << "http://api.corvane.test/x" << RawHttpReply::Mode::closeMidBody << qint64(1 << 20) << "client";
+        QTest::addRow("declared body over the limit → protocol")
+            << "http://api.corvane.test/x" << RawHttpReply::Mode::answer << qint64(1000) << "protocol";
+        QTest::addRow("undeclared body over the limit → protocol")
+            << "http://api.corvane.test/x" << RawHttpReply::Mode::untilClose << qint64(1000) << "protocol";
+        QTest::addRow("body exactly at the limit → answered")
+            << "http://api.corvane.test/x" << RawHttpReply::Mode::untilClose << qint64(5000) << "answered 200";
+        QTest::addRow("https to a plain-HTTP server → tls")
+            << "https://127.0.0.1:%1/x" << RawHttpReply::Mode::answer << qint64(1 << 20) << "tls";
+        QTest::addRow("no host → other") << "http:///x" << RawHttpReply::Mode::answer << qint64(1 << 20) << "other";
+        QTest::addRow("not http → other")
+            << "ftp://api.corvane.test/x" << RawHttpReply::Mode::answer << qint64(1 << 20) << "other";
+    }
+    void transportFailuresHaveTheirKind()
+    {
+        QFETCH(QString, url);
+        QFETCH(RawHttpReply::Mode, mode);
+        QFETCH(qint64, maxBody);
+        RawHttpServer server;
+        server.script("/x", { 200, {}, QByteArray(5000, 'z'), mode });
+        RealClock clock;
+        QtHttpClient client(clock, mappedTo(server));
+        auto request = get(url.contains("%1") ? url.arg(server.port()) : url);
+        request.maxBodyBytes = maxBody;
+        QTEST(failureOf(clock, client, request), "failure");
+    }
+
+    void silentServerTimesOutAtTheLimit()
+    {
+        RawHttpServer server;
+        server.script("/slow", { 200, {}, {}, RawHttpReply::Mode::neverAnswer });
+        RealClock clock;
+        QtHttpClient client(clock, mappedTo(server));
+        QElapsedTimer elapsed;
+        elapsed.start();
+        QCOMPARE(failureOf(clock, client, get("https://api.corvane.test/slow", 200ms)), QStringLiteral("timeout"));
+        QVERIFY2(elapsed.elapsed() >= 200 && elapsed.elapsed() < 1500, qPrintable(QString::number(elapsed.elapsed())));
+        QCOMPARE(server.requests.size(), 1);
+    }
+
+    void proxyReceivesTheAbsoluteAddress()
+    {
+        RawHttpServer proxy;
+        proxy.script("/generate_204", { 204, {}, {}, RawHttpReply::Mode::answer });
+        RealClock clock;
+        QtHttpClient client(clock, ServiceConfig::builtIn());
+        auto request = get("http://probe.corvane.test/generate_204");
+        request.proxy = proxy.endpoint();
+        QCOMPARE(realAwait(clock, client.send(request)).statusCode, 204);
+        QCOMPARE(proxy.requests.size(), 1);
+        QCOMPARE(proxy.requests.first().target, QByteArray("http://probe.corvane.test/generate_204"));
+        QCOMPARE(proxy.requests.first().header("Host"), QByteArray("probe.corvane.test"));
+
+        request.proxy = QStringLiteral("no port here");
+        QCOMPARE(failureOf(clock, client, request), QStringLiteral("other"));
+    }
+
+    void redirectsAreFollowedOnlyWhereSafe()
+    {
+        RawHttpServer server;
+        server.script("/old", { 302, { { "Location", "/new?x=1" } }, {}, RawHttpReply::Mode::answer });
+        server.script("/new", { 200, {}, "moved here", RawHttpReply::Mode::answer });
+        server.script(
+            "/away", { 307, { { "Location", "http://files.corvane.test/file" } }, {}, RawHttpReply::Mode::answer });
+        server.script("/file", { 200, {}, "file", RawHttpReply::Mode::answer });
+        server.script("/loop", { 301, { { "Location", "/loop" } }, {}, RawHttpReply::Mode::answer });
+        RealClock clock;
+        QtHttpClient client(clock, mappedTo(server, { "api.corvane.test", "files.corvane.test" }));
+
+        auto request = get("http://api.corvane.test/old");
+        request.headers = { { "Authorization", "Bearer t" } };
+        QCOMPARE(realAwait(clock, client.send(request)).body, QByteArray("moved here"));
+        QCOMPARE(server.requests.last().target, QByteArray("/new?x=1"));
+        QCOMPARE(server.requests.last().header("Authorization"), QByteArray("Bearer t"));
+
+        request.url = QUrl("http://api.corvane.test/away");
+        QCOMPARE(realAwait(clock, client.send(request)).body, QByteArray("file"));
+        QCOMPARE(server.requests.last().header("Host"), QByteArray("files.corvane.test"));
+        QVERIFY(server.requests.last().header("Authorization").isEmpty()); // not carried to another host
+
+        request.method = "POST";
+        request.url = QUrl("http://api.corvane.test/old");
+        QCOMPARE(realAwait(clock, client.send(request)).statusCode, 302); // only GET and HEAD follow
+
+        QCOMPARE(failureOf(clock, client, get("http://api.corvane.test/loop")), QStringLiteral("protocol"));
+    }
+};
+
+QTEST_GUILESS_MAIN(QtHttpClientTest)
+#include "tst_qt_http_client.moc"
