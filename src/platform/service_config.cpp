@@ -214,6 +214,8 @@ ServiceConfig ServiceConfig::fromEnvironment(QString *error)
         else
             qCInfo(lcPlatform).noquote() << "service override from" << path << "in use";
     }
+    if (!problem.isEmpty())
+        qCWarning(lcPlatform).noquote() << "service override refused:" << problem;
     if (error)
         *error = problem;
     return config;

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -137,6 +138,8 @@ private Q_SLOTS:
         QVERIFY(error.isEmpty());
 
         qputenv("CORVANE_DEV_SERVICE", path.toLocal8Bit());
+        const QRegularExpression refusal(QStringLiteral("^service override refused: "));
+        QTest::ignoreMessage(QtWarningMsg, refusal);
         ServiceConfig::fromEnvironment(&error);
         QVERIFY2(error.contains(path), qPrintable(error)); // missing file: an error, never the real service silently
 
@@ -150,6 +153,7 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(withHost("10.0.0.1:80"));
         file.close();
+        QTest::ignoreMessage(QtWarningMsg, refusal);
         const auto refused = ServiceConfig::fromEnvironment(&error);
         QVERIFY(error.contains(QStringLiteral("loopback")));
         QVERIFY(refused.hostOverrides.isEmpty());
