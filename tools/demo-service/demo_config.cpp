@@ -23,7 +23,7 @@ DemoJson developmentOverride(
     DemoJson probeList = DemoJson::array();
     for (const DemoProbe &probe : probes) {
         probeList.push_back({ { "address", address.toString().toStdString() }, { "port", port },
-            { "path", probe.path.toStdString() }, { "host_name", probe.host.toStdString() } });
+            { "path", probe.path.toStdString() }, { "host", probe.host.toStdString() } });
     }
     return { { "domains", domains }, { "hosts", hostMap }, { "probes", probeList } };
 }

@@ -1,4 +1,5 @@
 #include "demo_service_runner.h"
+#include "platform/service_config.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -430,36 +431,34 @@ private slots:
         QCOMPARE(wards[0].toObject().value("devices_limit").toInt(), 2);
     }
 
-    void writesALoopbackOnlyOverride()
+    // The file must load in the client as it is, and every name in it must
+    // reach this service.
+    void writesAnOverrideTheClientAccepts()
     {
         const QString path = m_files.filePath(QStringLiteral("override.json"));
         QVERIFY(restart({ QStringLiteral("--seed"), demoSeedPath(), QStringLiteral("--print-config"), path }));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QJsonParseError error;
-        const QJsonObject config = QJsonDocument::fromJson(file.readAll(), &error).object();
-        QCOMPARE(error.error, QJsonParseError::NoError);
+        corvane::ServiceConfig config = corvane::ServiceConfig::builtIn();
+        QString error;
+        QVERIFY2(config.applyOverride(file.readAll(), &error), qPrintable(error));
 
-        const QStringList domains = texts(config.value("domains"));
-        QCOMPARE(domains, texts(seed().value("domains")));
-        const QJsonObject hosts = config.value("hosts").toObject();
-        const QString endpoint = QStringLiteral("127.0.0.1:%1").arg(m_service->port());
-        for (const QString &domain : domains) {
-            for (const QString &host : { QStringLiteral("api.") + domain, domain, QStringLiteral("sub.") + domain })
-                QCOMPARE(hosts.value(host).toString(), endpoint);
+        QCOMPARE(config.domains, texts(seed().value("domains")));
+        QCOMPARE(config.hostOverrides.size(), 9);
+        for (const QString &domain : std::as_const(config.domains)) {
+            for (const QString &host : { QStringLiteral("api.") + domain, domain, QStringLiteral("sub.") + domain }) {
+                const std::optional<corvane::HostOverride> endpoint = config.overrideFor(host);
+                QVERIFY2(endpoint, qPrintable(host));
+                QCOMPARE(endpoint->address, QStringLiteral("127.0.0.1"));
+                QCOMPARE(endpoint->port, m_service->port());
+            }
         }
-        QCOMPARE(hosts.size(), 9);
 
-        const QJsonArray probes = config.value("probes").toArray();
-        QCOMPARE(probes.size(), 3);
-        for (const QJsonValue &value : probes) {
-            const QJsonObject probe = value.toObject();
-            QCOMPARE(probe.value("address").toString(), QStringLiteral("127.0.0.1"));
-            QCOMPARE(probe.value("port").toInt(), int(m_service->port()));
-            // The override really reaches a probe answer.
-            const DemoAnswer answer
-                = m_client->get(probe.value("host_name").toString(), probe.value("path").toString());
-            QCOMPARE(answer.status, 204);
+        QCOMPARE(config.probeTargets.size(), 3);
+        for (const corvane::ProbeTarget &probe : std::as_const(config.probeTargets)) {
+            QCOMPARE(probe.address, QStringLiteral("127.0.0.1"));
+            QCOMPARE(probe.port, m_service->port());
+            QCOMPARE(m_client->get(probe.hostName, probe.path).status, 204);
         }
     }
 
