@@ -1,0 +1,28 @@
+#include "api/records/corp.h"
+
+#include "api/json_fields.h"
+
+namespace corvane {
+
+CorpInfo CorpInfo::fromJson(const nlohmann::ordered_json &json)
+{
+    const auto &object = json::object(json, "corp");
+    return CorpInfo { json::truncatedOr(object, "seats", 0), json::truncatedOr(object, "employees", 0),
+        json::truncatedOr(object, "employee_devices", 0) };
+}
+
+CorpWard CorpWard::fromJson(const nlohmann::ordered_json &json)
+{
+    const auto &object = json::object(json, "ward");
+    CorpWard ward;
+    ward.id = json::requiredTruncated(object, "id");
+    ward.title = json::textOr(object, "title", QString());
+    ward.email = json::textOr(object, "email", QString());
+    ward.devicesUsed = json::truncatedOr(object, "devices_used", 0);
+    ward.devicesLimit = json::truncatedOr(object, "devices_limit", 0);
+    ward.owned = json::isTrue(object, "owned");
+    ward.status = json::optionalText(object, "status");
+    return ward;
+}
+
+} // namespace corvane
