@@ -1,11 +1,14 @@
 #pragma once
 
+#include "api/endpoints.h"
+#include "api/json_text.h"
 #include "api/records/account.h"
 #include "api/records/announcement.h"
 #include "api/records/app_update.h"
 #include "api/records/corp.h"
 #include "api/records/support_summary.h"
 
+#include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QHash>
 #include <QList>
@@ -17,7 +20,6 @@
 namespace corvane {
 
 class Clock;
-class Endpoints;
 class HttpClient;
 class SecretStore;
 class SettingsStore;
@@ -26,11 +28,10 @@ class SystemInfo;
 // The one client of the service's API. It keeps no state of its own beyond
 // what the stores hold: the token (secret store) and the device identity
 // (settings store).
-class ApiClient
-{
+class ApiClient {
 public:
-    ApiClient(SettingsStore &settings, SecretStore &secrets, Endpoints &endpoints, HttpClient &http,
-              SystemInfo &system, Clock &clock);
+    ApiClient(SettingsStore &settings, SecretStore &secrets, Endpoints &endpoints, HttpClient &http, SystemInfo &system,
+        Clock &clock);
     virtual ~ApiClient();
 
     // Process-wide version name sent with every request; set at start-up.
@@ -38,6 +39,19 @@ public:
 
     std::optional<QString> token() const;
     QString deviceId();
+
+    // The building blocks every operation is written on.
+    // Identifying headers for one attempt, in the order they are sent.
+    HttpHeaders headers();
+    // The OS description as sent: printable ASCII only, at most 80 characters.
+    QString osVersion() const;
+    // One JSON call to the service on the working domain. Answers the JSON
+    // object (any other JSON value comes wrapped under "result"). Transport
+    // failures become a Failure with a sentence for the user; error statuses
+    // and unreadable answers an ApiException.
+    QCoro::Task<Json> request(QByteArray method, QString path, std::optional<Json> body = std::nullopt);
+    // GET of a list of objects under "result"; ApiFormatError otherwise.
+    QCoro::Task<QList<Json>> list(QString path);
 
     // Account and configuration.
     QCoro::Task<> requestCode(QString email);
@@ -59,6 +73,21 @@ public:
     Endpoints &endpoints() const { return m_endpoints; }
 
 private:
+    enum class Identity { withHeaders, anonymous };
+    // Bounds on answers, so a hostile or broken server cannot fill memory.
+    static constexpr qint64 maxJsonBytes = 32 * 1024 * 1024;
+    static constexpr qint64 maxSubscriptionBytes = 16 * 1024 * 1024;
+
+    // "https://api." + domain + path, for each domain tried.
+    static Endpoints::UriBuilder apiUri(QString path);
+    // "https://" + domain + path: the web site.
+    static Endpoints::UriBuilder siteUri(QString path);
+    Endpoints::Issuer issuer(QByteArray method, QByteArray body, Identity identity, qint64 maxBodyBytes);
+
+    QCoro::Task<HttpResponse> downloadSubscription(QUrl address);
+    QCoro::Task<QStringList> extraLinksOrNone();
+    QCoro::Task<std::optional<AppUpdate>> findUpdate(qint64 runningBuild);
+
     SettingsStore &m_settings;
     SecretStore &m_secrets;
     Endpoints &m_endpoints;

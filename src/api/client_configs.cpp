@@ -1,0 +1,157 @@
+#include "api/api_exception.h"
+#include "api/api_format_error.h"
+#include "api/api_log.h"
+#include "api/client.h"
+#include "api/json_fields.h"
+#include "platform/http_client.h"
+
+#include <QStringDecoder>
+
+namespace corvane {
+
+namespace {
+
+// A subscription body: Base64 (either alphabet, "=" fill required) of UTF-8
+// text with one share link per line.
+QStringList subscriptionLinks(const QByteArray &body)
+{
+    const auto unreadable = [] { return ApiFormatError(QStringLiteral("Конфигурация пришла в неожиданном формате")); };
+    QByteArray text = body.trimmed();
+    // Qt accepts a missing fill; the subscription format does not.
+    if (text.size() % 4 != 0)
+        throw unreadable();
+    text.replace('-', '+').replace('_', '/');
+    const auto decoded
+        = QByteArray::fromBase64Encoding(text, QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        throw unreadable();
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    const QString lines = utf8.decode(decoded.decoded);
+    if (utf8.hasError())
+        throw unreadable();
+    QStringList links;
+    for (const QString &line : lines.split(QLatin1Char('\n'))) {
+        // Kept as sent: a share link's parser deals with its own ends.
+        if (!line.trimmed().isEmpty())
+            links << line;
+    }
+    return links;
+}
+
+} // namespace
+
+QCoro::Task<QStringList> ApiClient::fetchConfigs(QString subscriptionUrl)
+{
+    auto extraLinks = extraLinksOrNone();
+    const QUrl address(subscriptionUrl, QUrl::StrictMode);
+    // Only network addresses: the service must not make us read local files.
+    if (!address.isValid()
+        || (address.scheme() != QStringLiteral("https") && address.scheme() != QStringLiteral("http")))
+        throw ApiFormatError(QStringLiteral("Адрес подписки некорректен"));
+    const HttpResponse response = co_await downloadSubscription(address);
+    if (response.statusCode >= 400)
+        throw ApiException(response.statusCode, QStringLiteral("Не удалось получить конфигурацию"));
+    QStringList links = subscriptionLinks(response.body);
+    links += co_await std::move(extraLinks);
+    co_return links;
+}
+
+QCoro::Task<HttpResponse> ApiClient::downloadSubscription(QUrl address)
+{
+    if (m_endpoints.ourDomainOf(address)) {
+        const auto onDomain = [this, address](QString domain) { return m_endpoints.onDomain(address, domain); };
+        co_return co_await m_endpoints.send(
+            onDomain, issuer("GET", QByteArray(), Identity::anonymous, maxSubscriptionBytes), 12s);
+    }
+    // A foreign host has no mirrors to fail over to.
+    HttpRequest request;
+    request.url = address;
+    request.timeout = 15s;
+    request.maxBodyBytes = maxSubscriptionBytes;
+    co_return co_await m_http.send(std::move(request));
+}
+
+QCoro::Task<QStringList> ApiClient::extraLinksOrNone()
+{
+    try {
+        co_return co_await fetchHysteria();
+    } catch (const std::exception &e) {
+        qCInfo(lcApi) << "extra server links unavailable:" << e.what();
+        co_return QStringList();
+    }
+}
+
+QCoro::Task<QStringList> ApiClient::fetchHysteria()
+{
+    if (!token())
+        co_return QStringList();
+    const HttpResponse response = co_await m_endpoints.send(apiUri(QStringLiteral("/servers/hysteria")),
+        issuer("GET", QByteArray(), Identity::withHeaders, maxJsonBytes), 8s, 6s);
+    if (response.statusCode != 200)
+        co_return QStringList();
+    const Json answer = json::parse(response.body, "links");
+    const auto links = json::object(answer, "links").find("links");
+    QStringList result;
+    if (links == answer.end() || !links->is_array())
+        co_return result;
+    for (const Json &link : *links) {
+        if (!link.is_string())
+            json::malformed("links");
+        result << QString::fromStdString(link.get<std::string>());
+    }
+    co_return result;
+}
+
+QCoro::Task<QHash<QString, double>> ApiClient::fetchServerLoads()
+{
+    const HttpResponse response = co_await m_endpoints.send(apiUri(QStringLiteral("/servers/load")),
+        issuer("GET", QByteArray(), Identity::anonymous, maxJsonBytes), 5s, 4s);
+    QHash<QString, double> loads;
+    if (response.statusCode != 200)
+        co_return loads;
+    const Json answer = json::parse(response.body, "load");
+    if (!answer.is_array())
+        json::malformed("load");
+    for (const Json &item : answer) {
+        const Json &entry = json::object(item, "load");
+        loads.insert(json::requiredText(entry, "host"), json::requiredReal(entry, "load"));
+    }
+    co_return loads;
+}
+
+QCoro::Task<std::optional<AppUpdate>> ApiClient::checkUpdate(qint64 runningBuild)
+{
+    try {
+        co_return co_await findUpdate(runningBuild);
+    } catch (const std::exception &e) {
+        qCInfo(lcApi) << "update check failed:" << e.what();
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<std::optional<AppUpdate>> ApiClient::findUpdate(qint64 runningBuild)
+{
+    // The version file lies on the web site, not on the API host.
+    const HttpResponse response = co_await m_endpoints.send(siteUri(QStringLiteral("/app-version.json")),
+        issuer("GET", QByteArray(), Identity::anonymous, maxJsonBytes), 6s, 5s);
+    if (response.statusCode != 200)
+        co_return std::nullopt;
+    const Json file = json::parse(response.body, "app-version");
+    const qint64 build = json::requiredTruncated(json::object(file, "app-version"), "build");
+    if (runningBuild >= build)
+        co_return std::nullopt;
+    QString download = m_endpoints.site();
+    if (const auto urls = file.find("urls"); urls != file.end() && !urls->is_null()) {
+        const auto windows = json::object(*urls, "urls").find("windows");
+        if (windows != urls->end() && windows->is_string())
+            download = QString::fromStdString(windows->get<std::string>());
+    }
+    // The domain that just answered is the current one.
+    const QUrl moved = m_endpoints.onDomain(QUrl(download, QUrl::StrictMode), m_endpoints.domain());
+    // The installer runs elevated: never fetch it over plain HTTP.
+    if (!moved.isValid() || moved.scheme() != QStringLiteral("https"))
+        json::malformed("urls");
+    co_return AppUpdate { build, json::textOr(file, "version", QString()), moved.toString() };
+}
+
+} // namespace corvane
