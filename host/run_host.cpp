@@ -8,7 +8,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <QTimer>
 
@@ -59,7 +59,8 @@ int runHost(int argc, char **argv, const HostOptions &options)
 {
     QElapsedTimer sinceStart;
     sinceStart.start();
-    QGuiApplication app(argc, argv);
+    // A widgets application, because the picture dialog is a widget dialog.
+    QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
     QCoreApplication::setApplicationName(QStringLiteral("Corvane"));
 

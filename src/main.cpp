@@ -89,8 +89,24 @@ QCoro::Task<bool> Application::main()
     if (!configError.isEmpty())
         throw Failure(configError);
 
-    bool mounted = false;
-    auto body = [this, &mounted]() -> QCoro::Task<> {
+    auto mounted = std::make_shared<bool>(false);
+    auto body = [this, mounted] { return startUp(mounted); };
+
+    auto createClient = [this](const QUrl &address) {
+        auto &p = *m_parts;
+        if (!p.http)
+            p.http = std::make_unique<QtHttpClient>(p.clock, p.service);
+        return std::make_unique<CrashReporter>(address, *p.http,
+                                               QDir(p.paths.appDataDir).filePath(QStringLiteral("crash-reports")),
+                                               p.system.versionName() + "+" + p.system.buildNumber());
+    };
+    co_await runGuarded(body, p.service.crashReportUrl, createClient);
+    co_return *mounted;
+}
+
+QCoro::Task<> Application::startUp(std::shared_ptr<bool> mounted)
+{
+    {
         auto &p = *m_parts;
         // 1. The toolkit is up: the host created the application object.
         Q_ASSERT(qGuiApp);
@@ -116,7 +132,8 @@ QCoro::Task<bool> Application::main()
                                           &storeError);
         if (!p.prefs)
             throw Failure(storeError);
-        p.secrets = co_await openSecretStore(p.paths, {keys::authToken});
+        const QStringList secretKeys{keys::authToken};
+        p.secrets = co_await openSecretStore(p.paths, secretKeys);
 
         // 4. The service domain that answered last time.
         p.endpoints = std::make_unique<Endpoints>(p.service);
@@ -155,19 +172,8 @@ QCoro::Task<bool> Application::main()
                 qCCritical(lcStartup) << error.toString();
             co_return;
         }
-        mounted = true;
-    };
-
-    auto createClient = [this](const QUrl &address) {
-        auto &p = *m_parts;
-        if (!p.http)
-            p.http = std::make_unique<QtHttpClient>(p.clock, p.service);
-        return std::make_unique<CrashReporter>(address, *p.http,
-                                               QDir(p.paths.appDataDir).filePath(QStringLiteral("crash-reports")),
-                                               p.system.versionName() + "+" + p.system.buildNumber());
-    };
-    co_await runGuarded(body, p.service.crashReportUrl, createClient);
-    co_return mounted;
+        *mounted = true;
+    }
 }
 
 } // namespace corvane

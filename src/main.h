@@ -36,6 +36,8 @@ public:
     QCoro::Task<bool> main();
 
 private:
+    QCoro::Task<> startUp(std::shared_ptr<bool> mounted);
+
     struct Parts;
     HostContext m_host;
     std::unique_ptr<Parts> m_parts;

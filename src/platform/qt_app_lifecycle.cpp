@@ -54,8 +54,12 @@ QCoro::Task<> QtAppLifecycle::runExitHandlerThenClose()
     if (!self)
         co_return;
     m_exitAllowed = true;
-    if (m_window)
-        m_window->close();
+    // Closed from the event loop: a close requested inside the handling of
+    // the close being held back would be swallowed.
+    m_clock.singleShot(0ms, this, [this] {
+        if (m_window)
+            m_window->close();
+    });
 }
 
 } // namespace corvane

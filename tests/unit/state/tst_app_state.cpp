@@ -33,8 +33,8 @@ ServiceConfig testService()
 
 QByteArray meAnswer(const QString &email)
 {
-    return QStringLiteral(R"({"email":"%1","status":"active","expire":null,)"
-                          R"("subscription_url":"https://sub.corvane.test/sub/abc","devices_used":1,"devices_limit":3})")
+    return QStringLiteral("{\"email\":\"%1\",\"status\":\"active\",\"expire\":null,"
+                          "\"subscription_url\":\"https://sub.corvane.test/sub/abc\",\"devices_used\":1,\"devices_limit\":3}")
         .arg(email)
         .toUtf8();
 }
@@ -62,11 +62,11 @@ struct World
             prefs.setString(keys::meCache, QString::fromUtf8(meAnswer("cached@corvane.test")));
         }
         // Background loads answer "nothing new" unless a test says otherwise.
-        http.answer("GET", kApi + "/support/summary", 200, R"({"unread":0,"push_topic":null})");
-        http.answer("GET", kApi + "/announcements/current", 200, R"({"announcement":null})");
+        http.answer("GET", kApi + "/support/summary", 200, "{\"unread\":0,\"push_topic\":null}");
+        http.answer("GET", kApi + "/announcements/current", 200, "{\"announcement\":null}");
         http.answer("GET", kApi + "/corp/wards", 200, "[]");
-        http.answer("GET", kApi + "/corp/info", 200, R"({"seats":0})");
-        http.answer("GET", kSite + "/app-version.json", 200, R"({"build":1})");
+        http.answer("GET", kApi + "/corp/info", 200, "{\"seats\":0}");
+        http.answer("GET", kSite + "/app-version.json", 200, "{\"build\":1}");
     }
 
     AppState &start()
@@ -85,7 +85,8 @@ struct World
     {
         int count = 0;
         for (const auto &request : http.requests)
-            count += request.url.path() == "/app-version.json" ? 1 : 0;
+            // Each check starts on the primary domain, then tries the mirrors.
+            count += request.url.host() == "corvane.test" && request.url.path() == "/app-version.json" ? 1 : 0;
         return count;
     }
 };
@@ -162,8 +163,8 @@ private Q_SLOTS:
     {
         World world;
         world.http.answer("GET", kApi + "/announcements/current", 200,
-                          R"({"announcement":{"id":7,"title":"Работы","body":"Ночью"}})");
-        world.http.answer("GET", kSite + "/app-version.json", 200, R"({"build":50,"version":"1.5.0"})");
+                          "{\"announcement\":{\"id\":7,\"title\":\"Работы\",\"body\":\"Ночью\"}}");
+        world.http.answer("GET", kSite + "/app-version.json", 200, "{\"build\":50,\"version\":\"1.5.0\"}");
         auto &state = world.start();
         syncAwait(world.clock, state.loadAnnouncement());
         syncAwait(world.clock, state.checkUpdate());
@@ -178,11 +179,11 @@ private Q_SLOTS:
         QCOMPARE(world.prefs.integer(keys::dismissedUpdateBuild), 50);
 
         world.http.answer("GET", kApi + "/announcements/current", 200,
-                          R"({"announcement":{"id":8,"title":"Новое","body":"Текст"}})");
+                          "{\"announcement\":{\"id\":8,\"title\":\"Новое\",\"body\":\"Текст\"}}");
         syncAwait(world.clock, state.loadAnnouncement());
         QCOMPARE(state.announcement()->id, 8);
         world.clock.advance(15min);
-        world.http.answer("GET", kSite + "/app-version.json", 200, R"({"build":51})");
+        world.http.answer("GET", kSite + "/app-version.json", 200, "{\"build\":51}");
         syncAwait(world.clock, state.checkUpdate());
         QCOMPARE(state.update()->build, 51);
     }
@@ -191,7 +192,7 @@ private Q_SLOTS:
     {
         World world;
         world.http.fail("GET", kSite + "/app-version.json", HttpError::Kind::connection);
-        auto &state = world.start();
+        world.start();
         // Resumes in quick succession: only the first asks; a failed check
         // still counts for its quarter hour.
         for (int i = 0; i < 5; ++i) {
@@ -218,9 +219,9 @@ private Q_SLOTS:
         QTest::addRow("200 replaces the account") << 200 << meAnswer("fresh@corvane.test") << true << ""
                                                   << "fresh@corvane.test";
         QTest::addRow("401 signs out with the service's words")
-            << 401 << QByteArray(R"({"detail":"Сессия истекла"})") << false << "Сессия истекла" << "";
+            << 401 << QByteArray("{\"detail\":\"Сессия истекла\"}") << false << "Сессия истекла" << "";
         QTest::addRow("403 keeps the account, shows the detail")
-            << 403 << QByteArray(R"({"detail":"Аккаунт заблокирован"})") << true << "Аккаунт заблокирован"
+            << 403 << QByteArray("{\"detail\":\"Аккаунт заблокирован\"}") << true << "Аккаунт заблокирован"
             << "cached@corvane.test";
         QTest::addRow("network down keeps the account") << -1 << QByteArray() << true << "Нет связи с сервером"
                                                         << "cached@corvane.test";
@@ -253,9 +254,9 @@ private Q_SLOTS:
     {
         World world;
         world.http.answer("GET", kApi + "/me", 200, meAnswer("a@corvane.test"));
-        world.http.answer("GET", kApi + "/support/summary", 200, R"({"unread":2,"push_topic":"user-5"})");
+        world.http.answer("GET", kApi + "/support/summary", 200, "{\"unread\":2,\"push_topic\":\"user-5\"}");
         world.http.answer("GET", kApi + "/corp/wards", 200, "[]");
-        world.http.answer("GET", kApi + "/corp/info", 200, R"({"seats":5})");
+        world.http.answer("GET", kApi + "/corp/info", 200, "{\"seats\":5}");
         auto &state = world.start();
         syncAwait(world.clock, state.refreshAccount());
         world.clock.runUntilIdle();
@@ -269,8 +270,8 @@ private Q_SLOTS:
     void backgroundFailuresKeepWhatWasThere()
     {
         World world;
-        world.http.answer("GET", kApi + "/support/summary", 200, R"({"unread":4})");
-        world.http.answer("GET", kApi + "/corp/wards", 200, R"([{"id":1,"title":"Отдел"}])");
+        world.http.answer("GET", kApi + "/support/summary", 200, "{\"unread\":4}");
+        world.http.answer("GET", kApi + "/corp/wards", 200, "[{\"id\":1,\"title\":\"Отдел\"}]");
         auto &state = world.start();
         syncAwait(world.clock, state.refreshSupport());
         syncAwait(world.clock, state.loadCorpWards());
@@ -278,7 +279,7 @@ private Q_SLOTS:
         QCOMPARE(state.corpWards().size(), 1);
 
         world.http.answer("GET", kApi + "/support/summary", 500, "{}");
-        world.http.answer("GET", kApi + "/corp/wards", 200, R"({"result":"oops"})");
+        world.http.answer("GET", kApi + "/corp/wards", 200, "{\"result\":\"oops\"}");
         syncAwait(world.clock, state.refreshSupport());
         syncAwait(world.clock, state.loadCorpWards());
         QCOMPARE(state.supportUnread(), 4);
@@ -329,9 +330,10 @@ private Q_SLOTS:
         auto &state = world.start();
         auto facts = state.supportDiagnostics();
         QCOMPARE(QString::fromStdString(facts.dump()),
-                 QStringLiteral(R"({"app":"1.4.2 (42)","platform":"windows","os":"Windows 11 Pro 23H2 (22631)",)"
-                                R"("vpn":"disconnected","route_mode":"custom","whitelist_mode":false,)"
-                                R"("api_domain":"corvane.test"})"));
+                 QStringLiteral("{\"app\":\"1.4.2 (42)\",\"platform\":\"windows\","
+                                "\"os\":\"Windows 11 Pro 23H2 (22631)\",\"vpn\":\"disconnected\","
+                                "\"route_mode\":\"custom\",\"whitelist_mode\":false,"
+                                "\"api_domain\":\"corvane.test\"}"));
 
         world.http.answer("GET", kApi + "/me", 500, "{}");
         syncAwait(world.clock, state.refreshAccount());
