@@ -144,12 +144,15 @@ private Q_SLOTS:
         std::optional<std::optional<int>> fast, slow;
         auto run = [&]() -> QCoro::Task<> {
             fast = co_await corvane::withTimeout(clock, sleepThenAnswer(clock, 5ms, 1), 2s);
-            slow = co_await corvane::withTimeout(clock, sleepThenAnswer(clock, 2s, 1), 20ms);
+            slow = co_await corvane::withTimeout(clock, sleepThenAnswer(clock, 300ms, 1), 20ms);
         };
         auto task = run();
         QTRY_VERIFY_WITH_TIMEOUT(slow.has_value(), 3000);
         QCOMPARE(*fast, std::optional<int>(1));
         QCOMPARE(*slow, std::nullopt);
+        // The abandoned sleeper still ends on its own; the clock must live
+        // until then, or its frame is never freed.
+        QTest::qWait(400);
     }
 };
 

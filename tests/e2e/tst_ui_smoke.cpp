@@ -1,0 +1,118 @@
+#include "common/settings_keys.h"
+#include "demo_service_runner.h"
+#include "platform/file_secret_store.h"
+#include "platform/json_settings_store.h"
+#include "real_await.h"
+
+#include <QImage>
+#include <QSet>
+#include <QTemporaryDir>
+
+using namespace corvane;
+using namespace corvane::test;
+
+// The real client, offscreen, against the real demo service on loopback:
+// it must start, show its first frame, leave a picture of it and close
+// cleanly, signed out and signed in.
+class UiSmokeTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QVERIFY2(QFile::exists(demoServicePath()), "build the corvane-demo-service target first");
+        QVERIFY(m_service.start({"--seed", demoSeedPath(), "--port", "0", "--print-config", m_dir.filePath("service.json")}));
+    }
+
+    void signedOutShowsTheLoginPage()
+    {
+        const QImage shot = runClient("signed-out");
+        QVERIFY(!shot.isNull());
+        QVERIFY(distinctColours(shot) > 20); // text and chrome, not an empty window
+    }
+
+    void signedInShowsTheAccount()
+    {
+        // Sign in the way the login screen will: code, then token.
+        DemoClient client(m_service.port());
+        QCOMPARE(client.post("api.corvane.test", "/auth/request-code", {{"email", "demo@corvane.test"}}).status, 200);
+        const auto verified = client.post("api.corvane.test", "/auth/verify-code",
+                                          {{"email", "demo@corvane.test"}, {"code", "123456"},
+                                           {"device_id", "0123456789abcdef"}, {"device_name", "Windows"}});
+        QCOMPARE(verified.status, 200);
+        const QString token = verified.object().value("token").toString();
+        QVERIFY(!token.isEmpty());
+        const auto me = client.get("api.corvane.test", "/me", "Bearer " + token);
+        QCOMPARE(me.status, 200);
+
+        const QString appData = m_dir.filePath("signed-in/data/Corvane/Corvane");
+        QVERIFY(QDir().mkpath(appData));
+        RealClock clock;
+        FileSecretStore secrets(appData + "/secrets.json");
+        QVERIFY(realAwait(clock, loaded(secrets)));
+        QVERIFY(realAwait(clock, secrets.setValue(keys::authToken, token)));
+        auto prefs = JsonSettingsStore::open(appData + "/settings.json");
+        QVERIFY(prefs->setString(keys::meCache, QString::fromUtf8(me.body)));
+
+        const QImage shot = runClient("signed-in");
+        QVERIFY(!shot.isNull());
+        QVERIFY(shot != runClient("signed-out")); // another page than the login one
+    }
+
+private:
+    static QCoro::Task<bool> loaded(FileSecretStore &secrets)
+    {
+        const QStringList keysToLoad{keys::authToken};
+        co_await secrets.load(keysToLoad);
+        co_return true;
+    }
+
+    QImage runClient(const QString &name)
+    {
+        const QString home = m_dir.filePath(name);
+        QDir().mkpath(home);
+        const QString shot = home + "/screenshot.png";
+        QFile::remove(shot);
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("XDG_DATA_HOME", home + "/data");
+        env.insert("XDG_CONFIG_HOME", home + "/config");
+        env.insert("CORVANE_DEV_SERVICE", m_dir.filePath("service.json"));
+        env.insert("CORVANE_CLOSE_AFTER_FIRST_FRAME", "1");
+        env.insert("CORVANE_SCREENSHOT", shot);
+        QProcess client;
+        client.setProcessEnvironment(env);
+        client.start(CORVANE_BINARY_DIR "/host/corvane");
+        if (!client.waitForFinished(60000)) {
+            client.kill();
+            client.waitForFinished();
+        }
+        const QString err = QString::fromUtf8(client.readAllStandardError());
+        if (client.exitStatus() != QProcess::NormalExit || client.exitCode() != 0) {
+            qWarning().noquote() << err;
+            return {};
+        }
+        // Kept beside the build for a person to look at.
+        QFile::remove(QStringLiteral(CORVANE_BINARY_DIR "/ui-smoke-%1.png").arg(name));
+        QFile::copy(shot, QStringLiteral(CORVANE_BINARY_DIR "/ui-smoke-%1.png").arg(name));
+        return QImage(shot);
+    }
+
+    static int distinctColours(const QImage &image)
+    {
+        QSet<QRgb> colours;
+        for (int y = 0; y < image.height(); y += 4) {
+            for (int x = 0; x < image.width(); x += 4)
+                colours.insert(image.pixel(x, y));
+        }
+        return int(colours.size());
+    }
+
+    QTemporaryDir m_dir;
+    DemoServiceRunner m_service;
+};
+
+QTEST_GUILESS_MAIN(UiSmokeTest)
+#include "tst_ui_smoke.moc"
