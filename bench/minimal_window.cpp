@@ -21,7 +21,7 @@ int main(int argc, char **argv)
     QQmlComponent component(view.engine());
     component.setData(R"(import QtQuick
 Rectangle { color: "#070B14"; Text { anchors.centerIn: parent; text: "Corvane"; color: "white" } })",
-                      QUrl());
+        QUrl());
     view.setContent(QUrl(), &component, component.create());
     bool reported = false;
     QObject::connect(&view, &QQuickWindow::frameSwapped, &view, [&] {

@@ -6,18 +6,18 @@
 #include <QElapsedTimer>
 #include <QList>
 
-#include <algorithm>
-#include <cstdio>
-#include <cstring>
-#include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
 namespace {
 
-struct Run
-{
+struct Run {
     double firstFrameMs = -1;
     double peakRssMb = -1;
     int exitCode = -1;
@@ -50,7 +50,7 @@ Run runOnce(char **argv)
     }
     close(pipeFds[0]);
     int status = 0;
-    rusage usage{};
+    rusage usage {};
     wait4(child, &status, 0, &usage);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.peakRssMb = double(usage.ru_maxrss) / 1024.0;
@@ -83,8 +83,8 @@ int main(int argc, char **argv)
         frames << run.firstFrameMs;
         rss << run.peakRssMb;
     }
-    std::printf("%s: first frame median %.1f ms (min %.1f, max %.1f), peak RSS median %.1f MB over %d runs\n",
-                argv[2], median(frames), *std::min_element(frames.begin(), frames.end()),
-                *std::max_element(frames.begin(), frames.end()), median(rss), runs);
+    std::printf("%s: first frame median %.1f ms (min %.1f, max %.1f), peak RSS median %.1f MB over %d runs\n", argv[2],
+        median(frames), *std::min_element(frames.begin(), frames.end()),
+        *std::max_element(frames.begin(), frames.end()), median(rss), runs);
     return 0;
 }

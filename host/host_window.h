@@ -8,8 +8,7 @@ namespace corvane::host {
 // The top-level window: titled "Corvane" at (10, 10), 1280 × 720 logical
 // pixels, and invisible until it has rendered its first frame, so the user
 // never sees an empty window.
-class HostWindow : public QQuickView
-{
+class HostWindow : public QQuickView {
     Q_OBJECT
 public:
     HostWindow();

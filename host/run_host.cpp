@@ -1,14 +1,13 @@
 #include "run_host.h"
 
+#include "common/failure.h"
 #include "host_window.h"
+#include "main.h"
 #include "windows_theme.h"
 
-#include "common/failure.h"
-#include "main.h"
-
+#include <QApplication>
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
-#include <QApplication>
 #include <QImage>
 #include <QTimer>
 
@@ -66,7 +65,7 @@ int runHost(int argc, char **argv, const HostOptions &options)
 
     HostWindow window;
     followSystemTheme(window);
-    HostContext context{QCoreApplication::arguments().mid(1), window};
+    HostContext context { QCoreApplication::arguments().mid(1), window };
     if (!options.rootView.isEmpty())
         context.rootView = options.rootView;
     Application application(std::move(context));

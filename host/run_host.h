@@ -4,8 +4,7 @@
 
 namespace corvane::host {
 
-struct HostOptions
-{
+struct HostOptions {
     // Empty: the application's own root view.
     QUrl rootView;
 };

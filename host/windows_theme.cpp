@@ -19,17 +19,16 @@ void applyTheme(QWindow &window)
 {
     DWORD light = 1;
     DWORD size = sizeof(light);
-    const auto read = RegGetValueW(HKEY_CURRENT_USER,
-                                   L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
-                                   L"AppsUseLightTheme", RRF_RT_REG_DWORD, nullptr, &light, &size);
+    const auto read
+        = RegGetValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
+            L"AppsUseLightTheme", RRF_RT_REG_DWORD, nullptr, &light, &size);
     if (read != ERROR_SUCCESS)
         return; // leave the attribute alone
     const BOOL dark = light == 0 ? TRUE : FALSE;
     DwmSetWindowAttribute(reinterpret_cast<HWND>(window.winId()), kImmersiveDarkMode, &dark, sizeof(dark));
 }
 
-class ColourisationWatcher : public QAbstractNativeEventFilter
-{
+class ColourisationWatcher : public QAbstractNativeEventFilter {
 public:
     explicit ColourisationWatcher(QWindow &window)
         : m_window(&window)

@@ -2,8 +2,6 @@
 
 namespace corvane::host {
 
-void followSystemTheme(QWindow &)
-{
-}
+void followSystemTheme(QWindow &) { }
 
 } // namespace corvane::host

@@ -4,6 +4,7 @@
 #include "api/endpoints.h"
 #include "common/detached.h"
 #include "common/failure.h"
+#include "common/settings_keys.h"
 #include "monitoring/crash_reporter.h"
 #include "platform/json_settings_store.h"
 #include "platform/paths.h"
@@ -13,13 +14,12 @@
 #include "platform/qt_process_runner.h"
 #include "platform/qt_system_info.h"
 #include "platform/qt_window_manager.h"
-#include "platform/window_manager_qml.h"
 #include "platform/real_clock.h"
 #include "platform/secret_store_factory.h"
 #include "platform/service_config.h"
+#include "platform/window_manager_qml.h"
 #include "state/app_state.h"
 #include "state/app_state_qml.h"
-#include "common/settings_keys.h"
 #include "vpn/engine_context.h"
 
 #include <QDir>
@@ -51,8 +51,7 @@ void registerQmlTypes()
 
 // Declared in the order they are built; destroyed in reverse, so nothing
 // outlives what it refers to.
-struct Application::Parts
-{
+struct Application::Parts {
     RealClock clock;
     Paths paths = Paths::fromSystem();
     ServiceConfig service;
@@ -97,8 +96,8 @@ QCoro::Task<bool> Application::main()
         if (!p.http)
             p.http = std::make_unique<QtHttpClient>(p.clock, p.service);
         return std::make_unique<CrashReporter>(address, *p.http,
-                                               QDir(p.paths.appDataDir).filePath(QStringLiteral("crash-reports")),
-                                               p.system.versionName() + "+" + p.system.buildNumber());
+            QDir(p.paths.appDataDir).filePath(QStringLiteral("crash-reports")),
+            p.system.versionName() + "+" + p.system.buildNumber());
     };
     co_await runGuarded(body, p.service.crashReportUrl, createClient);
     co_return *mounted;
@@ -128,11 +127,11 @@ QCoro::Task<> Application::startUp(std::shared_ptr<bool> mounted)
 
         // 3. The stores.
         QString storeError;
-        p.prefs = JsonSettingsStore::open(QDir(p.paths.appDataDir).filePath(QStringLiteral("settings.json")),
-                                          &storeError);
+        p.prefs
+            = JsonSettingsStore::open(QDir(p.paths.appDataDir).filePath(QStringLiteral("settings.json")), &storeError);
         if (!p.prefs)
             throw Failure(storeError);
-        const QStringList secretKeys{keys::authToken};
+        const QStringList secretKeys { keys::authToken };
         p.secrets = co_await openSecretStore(p.paths, secretKeys);
 
         // 4. The service domain that answered last time.
@@ -150,10 +149,9 @@ QCoro::Task<> Application::startUp(std::shared_ptr<bool> mounted)
         // 7. The application state, which starts the engine's clean-up and its timers.
         p.processes = std::make_unique<QtProcessRunner>(p.clock);
         p.lifecycle = std::make_unique<QtAppLifecycle>(m_host.view, p.clock);
-        const EngineContext engineContext{p.clock, *p.processes, p.service, p.paths};
-        p.state = std::make_unique<AppState>(AppStateContext{
-            *p.api, *p.prefs, p.clock, p.system, p.desktop, *p.lifecycle,
-            [engineContext] { return VpnEngine::forPlatform(engineContext); }});
+        const EngineContext engineContext { p.clock, *p.processes, p.service, p.paths };
+        p.state = std::make_unique<AppState>(AppStateContext { *p.api, *p.prefs, p.clock, p.system, p.desktop,
+            *p.lifecycle, [engineContext] { return VpnEngine::forPlatform(engineContext); } });
 
         // 8. A signed-in user's account is refreshed while the first frames show.
         if (p.state->isAuthorized())

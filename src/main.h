@@ -12,8 +12,7 @@ namespace corvane {
 
 // What the host program hands to the application library: its arguments
 // (passed on, read by nothing here) and the window with its QML engine.
-struct HostContext
-{
+struct HostContext {
     QStringList arguments;
     QQuickView &view;
     // The root view's QML document.
@@ -22,8 +21,7 @@ struct HostContext
 
 // The application library's entry point. It owns every long-lived object of
 // the application for the life of the process.
-class Application
-{
+class Application {
 public:
     explicit Application(HostContext host);
     ~Application();

@@ -1,27 +1,25 @@
 import QtQuick
 import Corvane
-import QtQuick.Controls.Material
-import QtQuick.Layouts
 
 // Signed out. The sign-in form itself arrives with the login screen.
 Item {
-    ColumnLayout {
+    Column {
         anchors.centerIn: parent
         spacing: 12
 
-        Label {
-            Layout.alignment: Qt.AlignHCenter
+        BodyText {
+            anchors.horizontalCenter: parent.horizontalCenter
             text: "Вход в Corvane"
             font.pixelSize: 26
             font.bold: true
         }
-        Label {
-            Layout.alignment: Qt.AlignHCenter
+        BodyText {
+            anchors.horizontalCenter: parent.horizontalCenter
             text: "Вы не вошли в аккаунт"
             opacity: 0.7
         }
-        Label {
-            Layout.alignment: Qt.AlignHCenter
+        BodyText {
+            anchors.horizontalCenter: parent.horizontalCenter
             text: "Сервис: " + AppState.apiDomain
             opacity: 0.5
             font.pixelSize: 12

@@ -1,6 +1,5 @@
 import QtQuick
 import Corvane
-import QtQuick.Controls.Material
 
 // The window's own chrome: a title bar to move the window by and the three
 // window buttons. Pages go below it.

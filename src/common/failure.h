@@ -8,8 +8,7 @@
 namespace corvane {
 
 // A failure meant for the user: it carries exactly one Russian sentence.
-class Failure : public std::runtime_error
-{
+class Failure : public std::runtime_error {
 public:
     explicit Failure(const QString &sentence)
         : std::runtime_error(sentence.toStdString())

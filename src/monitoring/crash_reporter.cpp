@@ -75,11 +75,11 @@ nlohmann::json CrashReporter::eventFor(std::exception_ptr failure) const
     event["release"] = m_release.toStdString();
     if (failure) {
         event["exception"] = nlohmann::json::array(
-            {{{"type", exceptionType(failure)}, {"value", failureText(failure).toStdString()}}});
+            { { { "type", exceptionType(failure) }, { "value", failureText(failure).toStdString() } } });
     }
     auto crumbs = nlohmann::json::array();
     for (const auto &line : m_breadcrumbs)
-        crumbs.push_back({{"message", line.toStdString()}});
+        crumbs.push_back({ { "message", line.toStdString() } });
     event["breadcrumbs"] = std::move(crumbs);
     return event;
 }
@@ -90,7 +90,7 @@ QCoro::Task<> CrashReporter::send(nlohmann::json event)
     HttpRequest request;
     request.method = "POST";
     request.url = m_address;
-    request.headers = {{"Content-Type", "application/json"}};
+    request.headers = { { "Content-Type", "application/json" } };
     request.body = QByteArray::fromStdString(event.dump());
     request.timeout = kSendLimit;
     try {
@@ -107,7 +107,7 @@ QCoro::Task<> CrashReporter::send(nlohmann::json event)
 QCoro::Task<> CrashReporter::sendPending()
 {
     const QDir dir(m_pendingDir);
-    const auto files = dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+    const auto files = dir.entryList({ QStringLiteral("*.json") }, QDir::Files, QDir::Name);
     for (const auto &name : files) {
         QFile file(dir.filePath(name));
         if (!file.open(QIODevice::ReadOnly))
@@ -154,7 +154,7 @@ void CrashReporter::onMessage(QtMsgType type, const QMessageLogContext &context,
         g_installed->addBreadcrumb(message);
         if (type == QtFatalMsg) {
             auto event = g_installed->eventFor(nullptr);
-            event["exception"] = nlohmann::json::array({{{"type", "fatal"}, {"value", message.toStdString()}}});
+            event["exception"] = nlohmann::json::array({ { { "type", "fatal" }, { "value", message.toStdString() } } });
             g_installed->keepForLater(std::move(event));
         }
     }

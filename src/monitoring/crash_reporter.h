@@ -21,8 +21,7 @@ class HttpClient;
 // message) into events that pass through the scrubbing hook and go to the
 // configured address. A process that is dying cannot talk to the network,
 // so such events are written to `pendingDir` and sent on the next start.
-class CrashReporter
-{
+class CrashReporter {
 public:
     CrashReporter(QUrl address, HttpClient &http, QString pendingDir, QString release);
     ~CrashReporter();

@@ -9,8 +9,7 @@ namespace corvane {
 // The application's life as the desktop sees it: coming back to the
 // foreground, and the request to quit. The exit handler runs before the
 // process may end; the quit goes ahead only when its task has finished.
-class AppLifecycle
-{
+class AppLifecycle {
 public:
     virtual ~AppLifecycle() = default;
 

@@ -11,7 +11,7 @@ SleepAwaiter Clock::sleep(Millis delay)
 
 void Clock::singleShot(Millis delay, QObject *context, std::function<void()> fn)
 {
-    schedule(delay, Millis{0}, [guard = QPointer<QObject>(context), fn = std::move(fn)] {
+    schedule(delay, Millis { 0 }, [guard = QPointer<QObject>(context), fn = std::move(fn)] {
         if (guard)
             fn();
     });

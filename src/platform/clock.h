@@ -26,8 +26,7 @@ class SleepAwaiter;
 // The one source of time for the product. Every wait, timer and time limit
 // goes through it so that state machines can be driven in virtual time.
 // Implementations must outlive every coroutine and timer that uses them.
-class Clock
-{
+class Clock {
 public:
     using TimerId = quint64;
 
@@ -51,8 +50,7 @@ public:
     void singleShot(Millis delay, QObject *context, std::function<void()> fn);
 };
 
-class SleepAwaiter
-{
+class SleepAwaiter {
 public:
     SleepAwaiter(Clock &clock, Millis delay)
         : m_clock(&clock)
@@ -80,12 +78,12 @@ public:
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> handle)
     {
-        m_timer = m_clock->schedule(m_delay, Millis{0}, [this, handle] {
+        m_timer = m_clock->schedule(m_delay, Millis { 0 }, [this, handle] {
             m_timer = 0;
             handle.resume();
         });
     }
-    void await_resume() const noexcept {}
+    void await_resume() const noexcept { }
 
 private:
     Clock *m_clock;
@@ -95,8 +93,7 @@ private:
 
 // A repeating timer owned by one object. Safe to stop, restart or destroy
 // from inside its own tick.
-class PeriodicTimer
-{
+class PeriodicTimer {
 public:
     explicit PeriodicTimer(Clock &clock)
         : m_clock(clock)
@@ -117,23 +114,17 @@ private:
 
 namespace detail {
 
-template<typename T>
-struct RaceValue
-{
+template<typename T> struct RaceValue {
     std::optional<T> value;
     void take(T &&v) { value = std::move(v); }
 };
-template<>
-struct RaceValue<void>
-{
+template<> struct RaceValue<void> {
     bool value = false;
 };
 
 // Shared between the waiting coroutine, the watcher of the inner task and
 // the limit timer; whoever settles it first wakes the waiter.
-template<typename T>
-struct Race : RaceValue<T>
-{
+template<typename T> struct Race : RaceValue<T> {
     explicit Race(Clock &c)
         : clock(c)
     {
@@ -156,9 +147,7 @@ struct Race : RaceValue<T>
     }
 };
 
-template<typename T>
-class RaceAwaiter
-{
+template<typename T> class RaceAwaiter {
 public:
     explicit RaceAwaiter(std::shared_ptr<Race<T>> race)
         : m_race(std::move(race))
@@ -166,7 +155,7 @@ public:
     }
     bool await_ready() const noexcept { return m_race->settled; }
     void await_suspend(std::coroutine_handle<> h) { m_race->waiter = h; }
-    void await_resume() const noexcept {}
+    void await_resume() const noexcept { }
 
 private:
     std::shared_ptr<Race<T>> m_race;
@@ -174,8 +163,7 @@ private:
 
 void logLateFailure(std::exception_ptr error);
 
-template<typename T>
-QCoro::Task<> watchRace(QCoro::Task<T> task, std::shared_ptr<Race<T>> race)
+template<typename T> QCoro::Task<> watchRace(QCoro::Task<T> task, std::shared_ptr<Race<T>> race)
 {
     try {
         if constexpr (std::is_void_v<T>) {
@@ -201,13 +189,12 @@ QCoro::Task<> watchRace(QCoro::Task<T> task, std::shared_ptr<Race<T>> race)
 }
 
 // Runs `task` against a limit timer and answers the settled race.
-template<typename T>
-QCoro::Task<std::shared_ptr<Race<T>>> runRace(Clock &clock, QCoro::Task<T> task, Millis limit)
+template<typename T> QCoro::Task<std::shared_ptr<Race<T>>> runRace(Clock &clock, QCoro::Task<T> task, Millis limit)
 {
     auto race = std::make_shared<Race<T>>(clock);
     watchRace<T>(std::move(task), race);
     if (!race->settled) {
-        race->limitTimer = clock.schedule(limit, Millis{0}, [race] {
+        race->limitTimer = clock.schedule(limit, Millis { 0 }, [race] {
             race->limitTimer = 0;
             if (!race->settled)
                 race->settle();
@@ -227,8 +214,7 @@ QCoro::Task<std::shared_ptr<Race<T>>> runRace(Clock &clock, QCoro::Task<T> task,
 // stop the work (a reply, a process) do that themselves. A failure of the
 // task inside the limit is rethrown.
 template<typename T>
-    requires(!std::is_void_v<T>)
-QCoro::Task<std::optional<T>> withTimeout(Clock &clock, QCoro::Task<T> task, Millis limit)
+requires(!std::is_void_v<T>) QCoro::Task<std::optional<T>> withTimeout(Clock &clock, QCoro::Task<T> task, Millis limit)
 {
     auto race = co_await detail::runRace<T>(clock, std::move(task), limit);
     co_return std::move(race->value);

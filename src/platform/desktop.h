@@ -9,8 +9,7 @@
 namespace corvane {
 
 // What the product asks of the desktop around it.
-class Desktop
-{
+class Desktop {
 public:
     virtual ~Desktop() = default;
 

@@ -16,8 +16,7 @@ namespace corvane {
 
 using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
 
-struct HttpRequest
-{
+struct HttpRequest {
     QByteArray method = "GET";
     QUrl url;
     // Sent in this order.
@@ -33,8 +32,7 @@ struct HttpRequest
     qint64 maxBodyBytes = 32 * 1024 * 1024;
 };
 
-struct HttpResponse
-{
+struct HttpResponse {
     int statusCode = 0;
     HttpHeaders headers;
     QByteArray body;
@@ -44,16 +42,15 @@ struct HttpResponse
 };
 
 // Transport failures, by kind; callers decide what the user reads.
-class HttpError : public std::runtime_error
-{
+class HttpError : public std::runtime_error {
 public:
     enum class Kind {
-        timeout,    // the limit passed first
+        timeout, // the limit passed first
         connection, // name resolution, refused or reset connection
-        client,     // the connection closed before the answer was complete
-        tls,        // handshake or certificate
-        protocol,   // malformed or oversized answer
-        other,      // e.g. an unusable URL
+        client, // the connection closed before the answer was complete
+        tls, // handshake or certificate
+        protocol, // malformed or oversized answer
+        other, // e.g. an unusable URL
     };
     HttpError(Kind kind, const QString &description)
         : std::runtime_error(description.toStdString())
@@ -72,8 +69,7 @@ private:
 // One HTTP exchange at a time per call; any number of calls may overlap.
 // A request that outlives its timeout is aborted and fails with
 // HttpError::Kind::timeout; its late bytes are never seen.
-class HttpClient
-{
+class HttpClient {
 public:
     virtual ~HttpClient() = default;
 

@@ -14,8 +14,7 @@
 namespace corvane {
 
 // Outcome of a program run to completion.
-struct ProcessResult
-{
+struct ProcessResult {
     // False when the program could not be started at all (missing, not
     // executable); the other fields are then empty.
     bool started = false;
@@ -29,8 +28,7 @@ struct ProcessResult
 
 // A long-running child. Lines arrive without their line ending, in order,
 // on the UI thread; `exited` is emitted exactly once, also after kill().
-class ChildProcess : public QObject
-{
+class ChildProcess : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
@@ -48,8 +46,7 @@ Q_SIGNALS:
 };
 
 // Runs programs with argument lists, never through a shell.
-class ProcessRunner
-{
+class ProcessRunner {
 public:
     virtual ~ProcessRunner() = default;
 
@@ -59,8 +56,7 @@ public:
     // `environment`. Empty when it could not be started; the reason is in
     // `error` when given.
     virtual std::unique_ptr<ChildProcess> start(const QString &program, const QStringList &arguments,
-                                                const QString &workingDirectory,
-                                                const QProcessEnvironment &environment, QString *error = nullptr)
+        const QString &workingDirectory, const QProcessEnvironment &environment, QString *error = nullptr)
         = 0;
 };
 

@@ -13,8 +13,7 @@ namespace corvane {
 // Resume is the application becoming active again after it was not; the
 // exit request is the main window being closed. The close is held back
 // until the exit handler has finished (or the safety limit passed).
-class QtAppLifecycle final : public QObject, public AppLifecycle
-{
+class QtAppLifecycle final : public QObject, public AppLifecycle {
     Q_OBJECT
 public:
     QtAppLifecycle(QWindow &window, Clock &clock, QObject *parent = nullptr);

@@ -9,9 +9,8 @@ QtWindowManager::QtWindowManager(QWindow &window, QObject *parent)
     : WindowManager(parent)
     , m_window(&window)
 {
-    connect(&window, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
-        Q_EMIT maximizedChanged(state == Qt::WindowMaximized);
-    });
+    connect(&window, &QWindow::windowStateChanged, this,
+        [this](Qt::WindowState state) { Q_EMIT maximizedChanged(state == Qt::WindowMaximized); });
 }
 
 void QtWindowManager::setFlag(Qt::WindowType flag, bool on)

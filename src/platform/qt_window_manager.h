@@ -9,8 +9,7 @@ class QWindow;
 namespace corvane {
 
 // The window manager over the host's Qt window.
-class QtWindowManager final : public WindowManager
-{
+class QtWindowManager final : public WindowManager {
     Q_OBJECT
 public:
     explicit QtWindowManager(QWindow &window, QObject *parent = nullptr);

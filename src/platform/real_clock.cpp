@@ -6,13 +6,11 @@ namespace corvane {
 
 // Qt reuses its timer ids, so our own ids map onto them; a stale cancel then
 // finds nothing instead of stopping somebody else's timer.
-class RealClock::Driver : public QObject
-{
+class RealClock::Driver : public QObject {
 public:
-    struct Entry
-    {
+    struct Entry {
         int qtTimer = 0;
-        Millis period{0};
+        Millis period { 0 };
         bool switchedToPeriod = false;
         std::shared_ptr<std::function<void()>> callback;
     };

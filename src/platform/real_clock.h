@@ -8,8 +8,7 @@
 namespace corvane {
 
 // Qt-timer backed clock for the running product.
-class RealClock final : public Clock
-{
+class RealClock final : public Clock {
 public:
     RealClock();
     ~RealClock() override;

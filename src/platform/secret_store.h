@@ -12,8 +12,7 @@ namespace corvane {
 // credential store, or where there is none in a file only the user can
 // read. load() fills an in-memory view once at start so that reads are
 // immediate; writes change that view at once and then persist.
-class SecretStore
-{
+class SecretStore {
 public:
     virtual ~SecretStore() = default;
 

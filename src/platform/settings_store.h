@@ -16,8 +16,7 @@ using SettingValue = std::variant<QString, bool, qint64, QStringList>;
 // in-memory view; every write updates that view at once and is persisted
 // before the call returns. A write that cannot be persisted (full disk,
 // read-only folder) leaves the previous file intact and answers false.
-class SettingsStore
-{
+class SettingsStore {
 public:
     virtual ~SettingsStore() = default;
 
@@ -39,8 +38,7 @@ public:
     bool setStringList(const QString &key, const QStringList &v) { return setValue(key, SettingValue(v)); }
 
 private:
-    template<typename T>
-    std::optional<T> as(const QString &key) const
+    template<typename T> std::optional<T> as(const QString &key) const
     {
         const auto v = value(key);
         if (!v || !std::holds_alternative<T>(*v))

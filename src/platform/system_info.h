@@ -5,8 +5,7 @@
 namespace corvane {
 
 // The running package and machine.
-class SystemInfo
-{
+class SystemInfo {
 public:
     virtual ~SystemInfo() = default;
 

@@ -9,8 +9,7 @@ namespace corvane {
 
 // Control of the one top-level window, as the window chrome and start-up
 // need it. Edges for resizing are Qt::Edges.
-class WindowManager : public QObject
-{
+class WindowManager : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;

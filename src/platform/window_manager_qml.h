@@ -1,28 +1,19 @@
 #pragma once
 
+#include "common/qml_singleton.h"
 #include "platform/window_manager.h"
 
 #include <QtQml/qqml.h>
 
-class QJSEngine;
-class QQmlEngine;
-
 namespace corvane {
 
 // The window manager as the QML singleton "WindowManager", for the title bar.
-struct WindowManagerForeign
+struct WindowManagerForeign : QmlSingleton<WindowManager>
 {
     Q_GADGET
     QML_FOREIGN(corvane::WindowManager)
     QML_NAMED_ELEMENT(WindowManager)
     QML_SINGLETON
-
-public:
-    static WindowManager *create(QQmlEngine *, QJSEngine *);
-    static void setInstance(WindowManager *manager);
-
-private:
-    static inline WindowManager *s_instance = nullptr;
 };
 
 } // namespace corvane

@@ -4,11 +4,11 @@
 #include "api/client.h"
 #include "api/endpoints.h"
 #include "common/detached.h"
+#include "common/settings_keys.h"
 #include "platform/app_lifecycle.h"
 #include "platform/desktop.h"
 #include "platform/settings_store.h"
 #include "platform/system_info.h"
-#include "common/settings_keys.h"
 
 Q_LOGGING_CATEGORY(lcState, "corvane.state")
 
@@ -357,9 +357,8 @@ QVariantMap AppState::announcementView() const
     const auto shown = announcement();
     if (!shown)
         return {};
-    return {{QStringLiteral("id"), shown->id},
-            {QStringLiteral("title"), shown->title},
-            {QStringLiteral("body"), shown->body}};
+    return { { QStringLiteral("id"), shown->id }, { QStringLiteral("title"), shown->title },
+        { QStringLiteral("body"), shown->body } };
 }
 
 QVariantMap AppState::updateView() const
@@ -367,9 +366,8 @@ QVariantMap AppState::updateView() const
     const auto shown = update();
     if (!shown)
         return {};
-    return {{QStringLiteral("build"), shown->build},
-            {QStringLiteral("version"), shown->version},
-            {QStringLiteral("url"), shown->url}};
+    return { { QStringLiteral("build"), shown->build }, { QStringLiteral("version"), shown->version },
+        { QStringLiteral("url"), shown->url } };
 }
 
 } // namespace corvane

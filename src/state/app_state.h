@@ -28,8 +28,7 @@ class SettingsStore;
 class SystemInfo;
 
 // Everything AppState needs from outside; all of it outlives the state.
-struct AppStateContext
-{
+struct AppStateContext {
     ApiClient &api;
     SettingsStore &prefs;
     Clock &clock;
@@ -42,8 +41,7 @@ struct AppStateContext
 // The one observable state of the application. Screens read it and call its
 // operations; every change ends with `changed()`, after which observers
 // re-read whatever they show.
-class AppState : public QObject
-{
+class AppState : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isAuthorized READ isAuthorized NOTIFY changed)
     Q_PROPERTY(QVariantMap account READ accountView NOTIFY changed)

@@ -1,6 +1,5 @@
-#include "state/app_state.h"
-
 #include "common/detached.h"
+#include "state/app_state.h"
 
 Q_DECLARE_LOGGING_CATEGORY(lcState)
 
@@ -32,7 +31,7 @@ void AppState::onEngineStatus(VpnStatus reported)
                 startBackground(checkReallyDropped(), "drop check");
             }
         } else if (reported == VpnStatus::connected && m_status == VpnStatus::disconnected && m_userStopped
-                   && m_attempt == 0) {
+            && m_attempt == 0) {
             // A tunnel left up by an earlier run: show it rather than hide it.
             m_userStopped = false;
             m_status = VpnStatus::connected;

@@ -8,11 +8,11 @@ namespace corvane {
 namespace {
 
 // The order matters: names are compared in this order.
-constexpr std::array<std::pair<RouteMode, const char *>, 3> kNames{{
-    {RouteMode::smart, "smart"},
-    {RouteMode::custom, "custom"},
-    {RouteMode::off, "off"},
-}};
+constexpr std::array<std::pair<RouteMode, const char *>, 3> kNames { {
+    { RouteMode::smart, "smart" },
+    { RouteMode::custom, "custom" },
+    { RouteMode::off, "off" },
+} };
 
 } // namespace
 

@@ -9,8 +9,7 @@ class ProcessRunner;
 struct ServiceConfig;
 
 // What an engine needs from the platform; handed to VpnEngine::forPlatform.
-struct EngineContext
-{
+struct EngineContext {
     Clock &clock;
     ProcessRunner &processes;
     const ServiceConfig &service;

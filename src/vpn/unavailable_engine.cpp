@@ -4,9 +4,7 @@
 
 namespace corvane {
 
-UnavailableEngine::UnavailableEngine(const EngineContext &)
-{
-}
+UnavailableEngine::UnavailableEngine(const EngineContext &) { }
 
 QCoro::Task<> UnavailableEngine::connect(QString, bool, QStringList)
 {

@@ -6,8 +6,7 @@ namespace corvane {
 
 // The engine of a build without a tunnel yet: it honours the engine
 // contract and refuses every connection with a sentence that says so.
-class UnavailableEngine final : public VpnEngine
-{
+class UnavailableEngine final : public VpnEngine {
 public:
     explicit UnavailableEngine(const EngineContext &context);
 

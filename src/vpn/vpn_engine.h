@@ -18,8 +18,7 @@ QString vpnStatusName(VpnStatus status);
 
 // Broadcasts status changes. Each change is delivered after the step that
 // made it has finished (queued), and changes arrive in the order made.
-class VpnStatusStream : public QObject
-{
+class VpnStatusStream : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
@@ -32,8 +31,7 @@ struct EngineContext;
 
 // What every tunnel engine offers the application state. The state owns one
 // engine for the whole process.
-class VpnEngine
-{
+class VpnEngine {
 public:
     virtual ~VpnEngine() = default;
 

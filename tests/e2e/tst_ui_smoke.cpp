@@ -14,8 +14,7 @@ using namespace corvane::test;
 // The real client, offscreen, against the real demo service on loopback:
 // it must start, show its first frame, leave a picture of it and close
 // cleanly, signed out and signed in.
-class UiSmokeTest : public QObject
-{
+class UiSmokeTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -23,7 +22,8 @@ private Q_SLOTS:
     {
         QVERIFY(m_dir.isValid());
         QVERIFY2(QFile::exists(demoServicePath()), "build the corvane-demo-service target first");
-        QVERIFY(m_service.start({"--seed", demoSeedPath(), "--port", "0", "--print-config", m_dir.filePath("service.json")}));
+        QVERIFY(m_service.start(
+            { "--seed", demoSeedPath(), "--port", "0", "--print-config", m_dir.filePath("service.json") }));
     }
 
     void signedOutShowsTheLoginPage()
@@ -37,10 +37,11 @@ private Q_SLOTS:
     {
         // Sign in the way the login screen will: code, then token.
         DemoClient client(m_service.port());
-        QCOMPARE(client.post("api.corvane.test", "/auth/request-code", {{"email", "demo@corvane.test"}}).status, 200);
+        QCOMPARE(
+            client.post("api.corvane.test", "/auth/request-code", { { "email", "demo@corvane.test" } }).status, 200);
         const auto verified = client.post("api.corvane.test", "/auth/verify-code",
-                                          {{"email", "demo@corvane.test"}, {"code", "123456"},
-                                           {"device_id", "0123456789abcdef"}, {"device_name", "Windows"}});
+            { { "email", "demo@corvane.test" }, { "code", "123456" }, { "device_id", "0123456789abcdef" },
+                { "device_name", "Windows" } });
         QCOMPARE(verified.status, 200);
         const QString token = verified.object().value("token").toString();
         QVERIFY(!token.isEmpty());
@@ -64,7 +65,7 @@ private Q_SLOTS:
 private:
     static QCoro::Task<bool> loaded(FileSecretStore &secrets)
     {
-        const QStringList keysToLoad{keys::authToken};
+        const QStringList keysToLoad { keys::authToken };
         co_await secrets.load(keysToLoad);
         co_return true;
     }

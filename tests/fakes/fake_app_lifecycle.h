@@ -5,8 +5,7 @@
 namespace corvane {
 
 // Lets a test resume the application or ask it to quit.
-class FakeAppLifecycle final : public AppLifecycle
-{
+class FakeAppLifecycle final : public AppLifecycle {
 public:
     void setResumeHandler(std::function<void()> handler) override { onResume = std::move(handler); }
     void setExitHandler(std::function<QCoro::Task<>()> handler) override { onExit = std::move(handler); }

@@ -1,7 +1,7 @@
 #include "fake_clock.h"
 
-#include <QCoreApplication>
 #include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QThread>
 
@@ -15,8 +15,8 @@ FakeClock::FakeClock(QDateTime wallStart)
 Clock::TimerId FakeClock::schedule(Millis delay, Millis period, std::function<void()> callback)
 {
     const TimerId id = ++m_nextId;
-    const Key key{m_now + std::max<qint64>(0, delay.count()), ++m_sequence};
-    m_queue.emplace(key, Entry{id, period, std::make_shared<std::function<void()>>(std::move(callback))});
+    const Key key { m_now + std::max<qint64>(0, delay.count()), ++m_sequence };
+    m_queue.emplace(key, Entry { id, period, std::make_shared<std::function<void()>>(std::move(callback)) });
     m_keys.emplace(id, key);
     return id;
 }
@@ -56,7 +56,7 @@ bool FakeClock::fireNext(qint64 until)
     m_now = std::max(m_now, key.due);
     if (entry.period.count() > 0) {
         // Re-arm before the tick so the tick may stop or restart its own timer.
-        const Key next{m_now + entry.period.count(), ++m_sequence};
+        const Key next { m_now + entry.period.count(), ++m_sequence };
         m_queue.emplace(next, entry);
         m_keys[entry.id] = next;
     } else {
@@ -75,8 +75,7 @@ void FakeClock::advance(Millis by)
     m_advancing = true;
     flushEvents();
     const qint64 target = m_now + by.count();
-    while (fireNext(target)) {
-    }
+    while (fireNext(target)) { }
     m_now = target;
     m_advancing = false;
 }
@@ -97,8 +96,7 @@ bool FakeClock::runUntilIdle(Millis limit)
     m_advancing = true;
     flushEvents();
     const qint64 target = m_now + limit.count();
-    while (hasOneShot() && fireNext(target)) {
-    }
+    while (hasOneShot() && fireNext(target)) { }
     const bool idle = !hasOneShot();
     m_advancing = false;
     return idle;

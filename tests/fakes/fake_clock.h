@@ -12,8 +12,7 @@ namespace corvane {
 // were scheduled, and after every timer posted Qt events are flushed so a
 // queued signal answered in between lands at the same virtual instant.
 // Construct it after the QCoreApplication.
-class FakeClock final : public Clock
-{
+class FakeClock final : public Clock {
 public:
     explicit FakeClock(QDateTime wallStart = QDateTime(QDate(2026, 1, 15), QTime(12, 0), Qt::UTC));
 
@@ -39,14 +38,12 @@ public:
     static void flushEvents();
 
 private:
-    struct Key
-    {
+    struct Key {
         qint64 due;
         quint64 sequence;
         bool operator<(const Key &o) const { return due != o.due ? due < o.due : sequence < o.sequence; }
     };
-    struct Entry
-    {
+    struct Entry {
         TimerId id;
         Millis period;
         std::shared_ptr<std::function<void()>> callback;

@@ -8,8 +8,7 @@
 namespace corvane {
 
 // Records what the product asked of the desktop.
-class FakeDesktop final : public Desktop
-{
+class FakeDesktop final : public Desktop {
 public:
     bool openUrl(const QUrl &url) override
     {

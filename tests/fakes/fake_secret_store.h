@@ -6,8 +6,7 @@
 
 namespace corvane {
 
-class FakeSecretStore final : public SecretStore
-{
+class FakeSecretStore final : public SecretStore {
 public:
     QCoro::Task<> load(QStringList keys) override
     {

@@ -8,8 +8,7 @@ namespace corvane {
 
 // In-memory store. `failWrites` makes every write report a persisting
 // failure while still updating the in-memory view, as the real store does.
-class FakeSettingsStore final : public SettingsStore
-{
+class FakeSettingsStore final : public SettingsStore {
 public:
     std::optional<SettingValue> value(const QString &key) const override
     {

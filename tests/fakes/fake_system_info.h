@@ -8,8 +8,7 @@ namespace corvane {
 
 // Fixed package and OS facts; random values come from `randomValues` in
 // turn (then zeros) so identities are predictable in tests.
-class FakeSystemInfo final : public SystemInfo
-{
+class FakeSystemInfo final : public SystemInfo {
 public:
     QString versionName() const override { return version; }
     QString buildNumber() const override { return build; }

@@ -8,8 +8,7 @@ namespace corvane {
 
 // An engine whose answers the test decides. It records every call and takes
 // `disconnectTime` of virtual time to tear down.
-class FakeVpnEngine final : public VpnEngine
-{
+class FakeVpnEngine final : public VpnEngine {
 public:
     explicit FakeVpnEngine(Clock &clock)
         : m_clock(clock)
@@ -25,7 +24,7 @@ public:
     void report(VpnStatus status, std::optional<QString> error = std::nullopt);
 
     QStringList calls;
-    Millis disconnectTime{0};
+    Millis disconnectTime { 0 };
     // What refreshStatus() finds the platform in, when set.
     std::optional<VpnStatus> refreshedStatus;
 

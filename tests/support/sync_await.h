@@ -8,16 +8,13 @@
 
 namespace corvane::test {
 
-template<typename T>
-struct AwaitState
-{
+template<typename T> struct AwaitState {
     bool done = false;
     std::optional<T> value;
     std::exception_ptr error;
 };
 
-template<typename T>
-QCoro::Task<> driveToState(QCoro::Task<T> task, std::shared_ptr<AwaitState<T>> state)
+template<typename T> QCoro::Task<> driveToState(QCoro::Task<T> task, std::shared_ptr<AwaitState<T>> state)
 {
     try {
         state->value = co_await std::move(task);
@@ -31,8 +28,7 @@ QCoro::Task<> driveToState(QCoro::Task<T> task, std::shared_ptr<AwaitState<T>> s
 // `limit` of virtual time. Answers the value and rethrows what the task
 // threw; a task still running at the limit throws "did not finish within
 // N ms" instead of hanging the test.
-template<typename T>
-T syncAwait(FakeClock &clock, QCoro::Task<T> task, Millis limit = std::chrono::hours(1))
+template<typename T> T syncAwait(FakeClock &clock, QCoro::Task<T> task, Millis limit = std::chrono::hours(1))
 {
     auto state = std::make_shared<AwaitState<T>>();
     driveToState<T>(std::move(task), state);

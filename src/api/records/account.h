@@ -10,8 +10,7 @@
 namespace corvane {
 
 // The signed-in user's account, as "/me" describes it.
-struct Account
-{
+struct Account {
     std::optional<QString> email;
     QString status;
     std::optional<QDateTime> expire;

@@ -7,8 +7,7 @@
 namespace corvane {
 
 // A message from the service to all users.
-struct Announcement
-{
+struct Announcement {
     qint64 id = 0;
     QString title;
     QString body;

@@ -5,8 +5,7 @@
 namespace corvane {
 
 // A newer build offered for download.
-struct AppUpdate
-{
+struct AppUpdate {
     qint64 build = 0;
     QString version;
     QString url;

@@ -8,8 +8,7 @@
 
 namespace corvane {
 
-struct CorpInfo
-{
+struct CorpInfo {
     qint64 seats = 0;
     qint64 employees = 0;
     qint64 employeeDevices = 0;
@@ -18,8 +17,7 @@ struct CorpInfo
 };
 
 // One employee account managed by a corporate owner.
-struct CorpWard
-{
+struct CorpWard {
     qint64 id = 0;
     QString title;
     QString email;

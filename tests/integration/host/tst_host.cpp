@@ -7,8 +7,7 @@
 // The host's exit codes, checked on real processes: the corvane program
 // for a normal close, and this test program itself (running the same host
 // code with a root view that cannot be built) for the failure.
-class HostTest : public QObject
-{
+class HostTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -20,9 +19,11 @@ private Q_SLOTS:
         const QString config = m_home.filePath("service.json");
         QFile file(config);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("{\"domains\":[\"corvane.test\",\"corvane-mirror.test\",\"corvane-backup.test\"],\n"
+        file.write(
+            "{\"domains\":[\"corvane.test\",\"corvane-mirror.test\",\"corvane-backup.test\"],\n"
             "            \"hosts\":{\"api.corvane.test\":\"127.0.0.1:9\",\"corvane.test\":\"127.0.0.1:9\"},\n"
-            "            \"probes\":[{\"address\":\"127.0.0.1\",\"port\":9,\"path\":\"/generate_204\",\"host\":\"probe.test\"}]}");
+            "            "
+            "\"probes\":[{\"address\":\"127.0.0.1\",\"port\":9,\"path\":\"/generate_204\",\"host\":\"probe.test\"}]}");
         file.close();
         m_env = QProcessEnvironment::systemEnvironment();
         m_env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -63,8 +64,8 @@ private Q_SLOTS:
     }
 
 private:
-    std::pair<int, QString> run(const QString &program, const QStringList &args,
-                                std::optional<QProcessEnvironment> env = std::nullopt)
+    std::pair<int, QString> run(
+        const QString &program, const QStringList &args, std::optional<QProcessEnvironment> env = std::nullopt)
     {
         QProcess process;
         process.setProcessEnvironment(env.value_or(m_env));
@@ -72,10 +73,10 @@ private:
         if (!process.waitForFinished(60000)) {
             process.kill();
             process.waitForFinished();
-            return {-1, "did not end within 60 s"};
+            return { -1, "did not end within 60 s" };
         }
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                QString::fromUtf8(process.readAllStandardError())};
+        return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardError()) };
     }
 
     QTemporaryDir m_home;
@@ -86,7 +87,7 @@ int main(int argc, char **argv)
 {
     // Child mode: the real host with a root view that does not exist.
     if (qEnvironmentVariableIsSet("TST_HOST_BROKEN_ROOT"))
-        return corvane::host::runHost(argc, argv, {QUrl(QStringLiteral("qrc:/Corvane/NoSuchView.qml"))});
+        return corvane::host::runHost(argc, argv, { QUrl(QStringLiteral("qrc:/Corvane/NoSuchView.qml")) });
     QCoreApplication app(argc, argv);
     HostTest test;
     return QTest::qExec(&test, argc, argv);

@@ -14,8 +14,7 @@ QString text(const json &value)
 
 } // namespace
 
-class CrashScrubTest : public QObject
-{
+class CrashScrubTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -32,8 +31,10 @@ private Q_SLOTS:
                                                        << "id 123E4567-E89B-12D3-A456-426614174000";
         QTest::addRow("any dotted quad, a version too") << "core 1.8.24.100 and 999.999.999.999"
                                                         << "core [ip] and [ip]";
-        QTest::addRow("five parts: the quad after a word boundary") << "v1.2.3.4.5" << "v1.[ip]";
-        QTest::addRow("cyrillic text untouched") << "Ошибка: адрес не найден" << "Ошибка: адрес не найден";
+        QTest::addRow("five parts: the quad after a word boundary") << "v1.2.3.4.5"
+                                                                    << "v1.[ip]";
+        QTest::addRow("cyrillic text untouched") << "Ошибка: адрес не найден"
+                                                 << "Ошибка: адрес не найден";
     }
     void scrubText()
     {
@@ -45,10 +46,12 @@ private Q_SLOTS:
     void scrubsExceptionsAndBreadcrumbsAndDropsTheUser()
     {
         json event = {
-            {"user", {{"email", "a@b.cd"}}},
-            {"exception", json::array({{{"type", "Failure"}, {"value", "host 1.2.3.4"}}, {{"type", "x"}, {"value", nullptr}}})},
-            {"breadcrumbs", json::array({{{"message", "mail a@b.cd"}}, {{"category", "no message"}}})},
-            {"release", "1.2.3.4"},
+            { "user", { { "email", "a@b.cd" } } },
+            { "exception",
+                json::array({ { { "type", "Failure" }, { "value", "host 1.2.3.4" } },
+                    { { "type", "x" }, { "value", nullptr } } }) },
+            { "breadcrumbs", json::array({ { { "message", "mail a@b.cd" } }, { { "category", "no message" } } }) },
+            { "release", "1.2.3.4" },
         };
         json &same = scrub(event, json::object());
         QCOMPARE(&same, &event);
@@ -56,15 +59,15 @@ private Q_SLOTS:
         QCOMPARE(text(event["exception"][0]["value"]), "host [ip]");
         QVERIFY(event["exception"][1]["value"].is_null());
         QCOMPARE(text(event["breadcrumbs"][0]["message"]), "mail [email]");
-        QVERIFY(event["breadcrumbs"][1] == (json{{"category", "no message"}}));
+        QVERIFY(event["breadcrumbs"][1] == (json { { "category", "no message" } }));
         QCOMPARE(text(event["release"]), "1.2.3.4"); // only the listed texts are scrubbed
     }
 
     void eventWithoutListsLosesOnlyTheUser()
     {
-        json event = {{"user", {{"id", "1"}}}, {"message", "a@b.cd"}};
+        json event = { { "user", { { "id", "1" } } }, { "message", "a@b.cd" } };
         scrub(event, json::object());
-        QVERIFY(event == (json{{"message", "a@b.cd"}}));
+        QVERIFY(event == (json { { "message", "a@b.cd" } }));
     }
 };
 

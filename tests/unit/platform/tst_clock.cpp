@@ -29,8 +29,7 @@ QCoro::Task<std::optional<int>> limited(Clock &clock, Millis work, Millis limit)
 
 } // namespace
 
-class ClockTest : public QObject
-{
+class ClockTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -45,9 +44,9 @@ private Q_SLOTS:
         clock.unschedule(dropped);
         clock.unschedule(dropped); // a stale cancel is harmless
         clock.advance(19ms);
-        QCOMPARE(fired, QStringList{"a@10"});
+        QCOMPARE(fired, QStringList { "a@10" });
         clock.advance(1ms); // inclusive of the target moment
-        QCOMPARE(fired, (QStringList{"a@10", "b@20", "c@20"}));
+        QCOMPARE(fired, (QStringList { "a@10", "b@20", "c@20" }));
         QCOMPARE(clock.now(), 20);
     }
 

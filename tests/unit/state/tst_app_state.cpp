@@ -27,31 +27,31 @@ const QString kSite = QStringLiteral("https://corvane.test");
 ServiceConfig testService()
 {
     ServiceConfig config;
-    config.domains = {"corvane.test", "corvane-mirror.test", "corvane-backup.test"};
+    config.domains = { "corvane.test", "corvane-mirror.test", "corvane-backup.test" };
     return config;
 }
 
 QByteArray meAnswer(const QString &email)
 {
-    return QStringLiteral("{\"email\":\"%1\",\"status\":\"active\",\"expire\":null,"
-                          "\"subscription_url\":\"https://sub.corvane.test/sub/abc\",\"devices_used\":1,\"devices_limit\":3}")
+    return QStringLiteral(
+        "{\"email\":\"%1\",\"status\":\"active\",\"expire\":null,"
+        "\"subscription_url\":\"https://sub.corvane.test/sub/abc\",\"devices_used\":1,\"devices_limit\":3}")
         .arg(email)
         .toUtf8();
 }
 
 // One application state over fakes, as start-up would build it.
-struct World
-{
+struct World {
     FakeClock clock;
     FakeSettingsStore prefs;
     FakeSecretStore secrets;
     FakeSystemInfo system;
     FakeDesktop desktop;
     FakeAppLifecycle lifecycle;
-    FakeHttpClient http{clock};
+    FakeHttpClient http { clock };
     ServiceConfig service = testService();
-    Endpoints endpoints{service};
-    ApiClient api{prefs, secrets, endpoints, http, system, clock};
+    Endpoints endpoints { service };
+    ApiClient api { prefs, secrets, endpoints, http, system, clock };
     FakeVpnEngine *engine = nullptr;
     std::unique_ptr<AppState> state;
 
@@ -72,11 +72,11 @@ struct World
     AppState &start()
     {
         endpoints.init(prefs);
-        state = std::make_unique<AppState>(AppStateContext{api, prefs, clock, system, desktop, lifecycle, [this] {
-            auto made = std::make_unique<FakeVpnEngine>(clock);
-            engine = made.get();
-            return made;
-        }});
+        state = std::make_unique<AppState>(AppStateContext { api, prefs, clock, system, desktop, lifecycle, [this] {
+                                                                auto made = std::make_unique<FakeVpnEngine>(clock);
+                                                                engine = made.get();
+                                                                return made;
+                                                            } });
         FakeClock::flushEvents();
         return *state;
     }
@@ -93,8 +93,7 @@ struct World
 
 } // namespace
 
-class AppStateTest : public QObject
-{
+class AppStateTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -102,7 +101,7 @@ private Q_SLOTS:
     {
         World world;
         auto &state = world.start();
-        QCOMPARE(world.engine->calls, (QStringList{"cleanupAtLaunch", "refreshStatus", "refreshStatus"}));
+        QCOMPARE(world.engine->calls, (QStringList { "cleanupAtLaunch", "refreshStatus", "refreshStatus" }));
         QVERIFY(state.account().has_value());
         QCOMPARE(state.account()->email, QStringLiteral("cached@corvane.test"));
         QVERIFY(world.http.requests.isEmpty()); // the constructor makes no network call
@@ -145,12 +144,12 @@ private Q_SLOTS:
         World world;
         auto &state = world.start();
         QSignalSpy changed(&state, &AppState::changed);
-        state.setDirectApps({"telegram.exe"});
-        QCOMPARE(state.directApps(), QStringList{"telegram.exe"});
+        state.setDirectApps({ "telegram.exe" });
+        QCOMPARE(state.directApps(), QStringList { "telegram.exe" });
         QVERIFY(state.directAppsForRoute().isEmpty()); // only custom mode routes them
         state.setRouteMode(RouteMode::custom);
         QCOMPARE(world.prefs.string(keys::routeMode), QStringLiteral("custom"));
-        QCOMPARE(state.directAppsForRoute(), QStringList{"telegram.exe"});
+        QCOMPARE(state.directAppsForRoute(), QStringList { "telegram.exe" });
         state.setWhitelistMode(true);
         QVERIFY(state.whitelistMode());
         QCOMPARE(changed.count(), 3);
@@ -163,7 +162,7 @@ private Q_SLOTS:
     {
         World world;
         world.http.answer("GET", kApi + "/announcements/current", 200,
-                          "{\"announcement\":{\"id\":7,\"title\":\"Работы\",\"body\":\"Ночью\"}}");
+            "{\"announcement\":{\"id\":7,\"title\":\"Работы\",\"body\":\"Ночью\"}}");
         world.http.answer("GET", kSite + "/app-version.json", 200, "{\"build\":50,\"version\":\"1.5.0\"}");
         auto &state = world.start();
         syncAwait(world.clock, state.loadAnnouncement());
@@ -179,7 +178,7 @@ private Q_SLOTS:
         QCOMPARE(world.prefs.integer(keys::dismissedUpdateBuild), 50);
 
         world.http.answer("GET", kApi + "/announcements/current", 200,
-                          "{\"announcement\":{\"id\":8,\"title\":\"Новое\",\"body\":\"Текст\"}}");
+            "{\"announcement\":{\"id\":8,\"title\":\"Новое\",\"body\":\"Текст\"}}");
         syncAwait(world.clock, state.loadAnnouncement());
         QCOMPARE(state.announcement()->id, 8);
         world.clock.advance(15min);
@@ -219,7 +218,8 @@ private Q_SLOTS:
         QTest::addRow("200 replaces the account") << 200 << meAnswer("fresh@corvane.test") << true << ""
                                                   << "fresh@corvane.test";
         QTest::addRow("401 signs out with the service's words")
-            << 401 << QByteArray("{\"detail\":\"Сессия истекла\"}") << false << "Сессия истекла" << "";
+            << 401 << QByteArray("{\"detail\":\"Сессия истекла\"}") << false << "Сессия истекла"
+            << "";
         QTest::addRow("403 keeps the account, shows the detail")
             << 403 << QByteArray("{\"detail\":\"Аккаунт заблокирован\"}") << true << "Аккаунт заблокирован"
             << "cached@corvane.test";
@@ -262,7 +262,7 @@ private Q_SLOTS:
         world.clock.runUntilIdle();
         QCOMPARE(state.supportUnread(), 2);
         QCOMPARE(world.prefs.string(keys::pushUserTopic), QStringLiteral("user-5"));
-        QCOMPARE(world.desktop.pushCalls, QStringList{"subscribe user-5"});
+        QCOMPARE(world.desktop.pushCalls, QStringList { "subscribe user-5" });
         QCOMPARE(state.corpSeats(), 5);
         QVERIFY(state.isCorpAdmin()); // seats but no wards yet
     }
@@ -291,7 +291,7 @@ private Q_SLOTS:
     {
         World world;
         world.http.answer("POST", kApi + "/auth/logout", 200, "{}");
-        world.prefs.setStringList(keys::serversCache, {"vless://a"});
+        world.prefs.setStringList(keys::serversCache, { "vless://a" });
         world.prefs.setString(keys::pingsCache, "{}");
         world.prefs.setString(keys::selectedServer, "vless://a");
         world.prefs.setString(keys::routeMode, "off");
@@ -304,11 +304,11 @@ private Q_SLOTS:
         QVERIFY(!state.account());
         QVERIFY(!world.prefs.contains(keys::meCache));
         QVERIFY(!world.prefs.contains(keys::pushUserTopic));
-        QCOMPARE(world.desktop.pushCalls, QStringList{"unsubscribe user-5"});
-        for (const auto &kept : {keys::serversCache, keys::pingsCache, keys::selectedServer, keys::routeMode})
+        QCOMPARE(world.desktop.pushCalls, QStringList { "unsubscribe user-5" });
+        for (const auto &kept : { keys::serversCache, keys::pingsCache, keys::selectedServer, keys::routeMode })
             QVERIFY2(world.prefs.contains(kept), qPrintable(kept));
         // The tunnel is down before the service hears of the sign-out.
-        QCOMPARE(world.engine->calls, (QStringList{"disconnect", "disconnected"}));
+        QCOMPARE(world.engine->calls, (QStringList { "disconnect", "disconnected" }));
         QCOMPARE(world.http.requests.last().url.path(), QStringLiteral("/auth/logout"));
         QCOMPARE(world.http.requests.last().sentAt, 2000);
     }
@@ -319,7 +319,8 @@ private Q_SLOTS:
         world.start();
         world.engine->disconnectTime = 4s;
         syncAwait(world.clock, world.lifecycle.requestExit());
-        QCOMPARE(world.engine->calls.mid(world.engine->calls.size() - 2), (QStringList{"disconnect", "disconnected"}));
+        QCOMPARE(
+            world.engine->calls.mid(world.engine->calls.size() - 2), (QStringList { "disconnect", "disconnected" }));
         QCOMPARE(world.clock.now(), 4000);
     }
 
@@ -330,14 +331,15 @@ private Q_SLOTS:
         auto &state = world.start();
         auto facts = state.supportDiagnostics();
         QCOMPARE(QString::fromStdString(facts.dump()),
-                 QStringLiteral("{\"app\":\"1.4.2 (42)\",\"platform\":\"windows\","
-                                "\"os\":\"Windows 11 Pro 23H2 (22631)\",\"vpn\":\"disconnected\","
-                                "\"route_mode\":\"custom\",\"whitelist_mode\":false,"
-                                "\"api_domain\":\"corvane.test\"}"));
+            QStringLiteral("{\"app\":\"1.4.2 (42)\",\"platform\":\"windows\","
+                           "\"os\":\"Windows 11 Pro 23H2 (22631)\",\"vpn\":\"disconnected\","
+                           "\"route_mode\":\"custom\",\"whitelist_mode\":false,"
+                           "\"api_domain\":\"corvane.test\"}"));
 
         world.http.answer("GET", kApi + "/me", 500, "{}");
         syncAwait(world.clock, state.refreshAccount());
-        QCOMPARE(QString::fromStdString(state.supportDiagnostics()["last_error"]), QStringLiteral("Ошибка сервера (500)"));
+        QCOMPARE(
+            QString::fromStdString(state.supportDiagnostics()["last_error"]), QStringLiteral("Ошибка сервера (500)"));
     }
 
     void adoptsATunnelFoundUpAtLaunch()
