@@ -160,8 +160,38 @@ QtHttpClient::QtHttpClient(Clock &clock, const ServiceConfig &config)
 
 QtHttpClient::~QtHttpClient() = default;
 
+QList<QNetworkAccessManager *> QtHttpClient::managers() const
+{
+    QList<QNetworkAccessManager *> all { const_cast<QNetworkAccessManager *>(&m_direct) };
+    for (const auto &[proxy, manager] : m_proxied)
+        all << manager.get();
+    return all;
+}
+
+void QtHttpClient::shutdown()
+{
+    m_closing = true;
+    for (auto *manager : managers()) {
+        for (auto *reply : manager->findChildren<QNetworkReply *>()) {
+            if (!reply->isFinished())
+                reply->abort();
+        }
+    }
+}
+
+bool QtHttpClient::idle() const
+{
+    for (const auto *manager : managers()) {
+        if (!manager->findChildren<QNetworkReply *>().isEmpty())
+            return false;
+    }
+    return true;
+}
+
 QCoro::Task<HttpResponse> QtHttpClient::send(HttpRequest request)
 {
+    if (m_closing)
+        throw HttpError(HttpError::Kind::other, QStringLiteral("the application is closing"));
     const qint64 deadline = m_clock.now() + request.timeout.count();
     for (int hops = 0;; ++hops) {
         auto response = co_await exchange(request, deadline);

@@ -27,12 +27,22 @@ public:
 
     QCoro::Task<HttpResponse> send(HttpRequest request) override;
 
+    // For the end of the process: aborts every request in flight and fails
+    // every later one at once, so the coroutines waiting on them can finish
+    // while the objects they use still exist.
+    void shutdown();
+    // True when no request is in flight any more.
+    bool idle() const;
+
 private:
     QCoro::Task<HttpResponse> exchange(HttpRequest request, qint64 deadline);
     QNetworkAccessManager &managerFor(const std::optional<QString> &proxy);
 
+    QList<QNetworkAccessManager *> managers() const;
+
     Clock &m_clock;
     ServiceConfig m_config;
+    bool m_closing = false;
     QNetworkAccessManager m_direct;
     // One manager per proxy: Qt has no per-request proxy.
     std::map<QString, std::unique_ptr<QNetworkAccessManager>> m_proxied;
