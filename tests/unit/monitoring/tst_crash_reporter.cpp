@@ -1,0 +1,98 @@
+#include "common/failure.h"
+#include "fake_clock.h"
+#include "fake_http_client.h"
+#include "monitoring/crash_reporter.h"
+#include "sync_await.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace corvane;
+using corvane::test::syncAwait;
+
+namespace {
+
+const QString kAddress = QStringLiteral("https://crash.corvane.test/report");
+
+QCoro::Task<> failingBody()
+{
+    throw Failure(QStringLiteral("нет связи с 10.0.0.7 для ann@mail.test"));
+    co_return;
+}
+
+QCoro::Task<> quietBody(bool *ran)
+{
+    *ran = true;
+    co_return;
+}
+
+} // namespace
+
+class CrashReporterTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void emptyAddressMeansNoClientAtAll()
+    {
+        FakeClock clock;
+        bool created = false;
+        bool ran = false;
+        syncAwait(clock,
+            runGuarded([&ran] { return quietBody(&ran); }, QString(),
+                [&](const QUrl &) {
+                    created = true;
+                    return std::unique_ptr<CrashReporter>();
+                }));
+        QVERIFY(ran);
+        QVERIFY(!created);
+        // A failure takes the default road: straight to the caller.
+        QVERIFY_THROWS_EXCEPTION(Failure, syncAwait(clock, runGuarded(failingBody, QString(), nullptr)));
+    }
+
+    void failureIsScrubbedSentAndPassedOn()
+    {
+        FakeClock clock;
+        FakeHttpClient http(clock);
+        QTemporaryDir pending;
+        http.answer("POST", kAddress, 200, "{}");
+        auto create = [&](const QUrl &address) {
+            return std::make_unique<CrashReporter>(address, http, pending.path(), "1.4.2+42");
+        };
+        QVERIFY_THROWS_EXCEPTION(Failure, syncAwait(clock, runGuarded(failingBody, kAddress, create)));
+        QCOMPARE(http.requests.size(), 1);
+        const auto event = nlohmann::json::parse(http.requests[0].body.toStdString());
+        QCOMPARE(QString::fromStdString(event["exception"][0]["value"].get<std::string>()),
+            QStringLiteral("нет связи с [ip] для [email]"));
+        QCOMPARE(QString::fromStdString(event["release"].get<std::string>()), QStringLiteral("1.4.2+42"));
+        QVERIFY(QDir(pending.path()).isEmpty());
+    }
+
+    void unsentReportIsKeptAndSentOnTheNextStart()
+    {
+        FakeClock clock;
+        FakeHttpClient http(clock);
+        QTemporaryDir pending;
+        http.fail("POST", kAddress, HttpError::Kind::connection);
+        auto create = [&](const QUrl &address) {
+            return std::make_unique<CrashReporter>(address, http, pending.path(), "1.4.2+42");
+        };
+        QVERIFY_THROWS_EXCEPTION(Failure, syncAwait(clock, runGuarded(failingBody, kAddress, create)));
+        const auto kept = QDir(pending.path()).entryList({ "*.json" }, QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        QFile file(QDir(pending.path()).filePath(kept[0]));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(!file.readAll().contains("10.0.0.7")); // scrubbed before it touches the disk
+
+        http.answer("POST", kAddress, 200, "{}");
+        bool ran = false;
+        syncAwait(clock, runGuarded([&ran] { return quietBody(&ran); }, kAddress, create));
+        clock.runUntilIdle();
+        QVERIFY(ran);
+        QCOMPARE(http.requests.size(), 2);
+        QVERIFY(QDir(pending.path()).entryList({ "*.json" }, QDir::Files).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(CrashReporterTest)
+#include "tst_crash_reporter.moc"
