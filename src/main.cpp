@@ -153,7 +153,7 @@ QCoro::Task<> Application::startUp(std::shared_ptr<bool> mounted)
         // 6. The API client (the crash reporter may have made the HTTP client already).
         if (!p.http)
             p.http = std::make_unique<QtHttpClient>(p.clock, p.service);
-        p.api = std::make_unique<ApiClient>(*p.prefs, *p.secrets, *p.endpoints, *p.http, p.system, p.clock);
+        p.api = std::make_unique<ApiClient>(*p.prefs, *p.secrets, *p.endpoints, *p.http, p.system);
 
         // 7. The application state, which starts the engine's clean-up and its timers.
         p.processes = std::make_unique<QtProcessRunner>(p.clock);

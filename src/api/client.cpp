@@ -66,14 +66,13 @@ Json answerOf(const HttpResponse &response)
 
 QString ApiClient::appVersion;
 
-ApiClient::ApiClient(SettingsStore &settings, SecretStore &secrets, Endpoints &endpoints, HttpClient &http,
-    SystemInfo &system, Clock &clock)
+ApiClient::ApiClient(
+    SettingsStore &settings, SecretStore &secrets, Endpoints &endpoints, HttpClient &http, SystemInfo &system)
     : m_settings(settings)
     , m_secrets(secrets)
     , m_endpoints(endpoints)
     , m_http(http)
     , m_system(system)
-    , m_clock(clock)
 {
 }
 

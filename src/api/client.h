@@ -19,7 +19,6 @@
 
 namespace corvane {
 
-class Clock;
 class HttpClient;
 class SecretStore;
 class SettingsStore;
@@ -30,8 +29,8 @@ class SystemInfo;
 // (settings store).
 class ApiClient {
 public:
-    ApiClient(SettingsStore &settings, SecretStore &secrets, Endpoints &endpoints, HttpClient &http, SystemInfo &system,
-        Clock &clock);
+    ApiClient(
+        SettingsStore &settings, SecretStore &secrets, Endpoints &endpoints, HttpClient &http, SystemInfo &system);
     virtual ~ApiClient();
 
     // Process-wide version name sent with every request; set at start-up.
@@ -93,7 +92,6 @@ private:
     Endpoints &m_endpoints;
     HttpClient &m_http;
     SystemInfo &m_system;
-    Clock &m_clock;
 };
 
 } // namespace corvane

@@ -40,7 +40,7 @@ struct Rig {
     FakeSystemInfo system;
     FakeHttpClient http { clock };
     Endpoints endpoints { serviceConfig() };
-    ApiClient api { settings, secrets, endpoints, http, system, clock };
+    ApiClient api { settings, secrets, endpoints, http, system };
 
     Rig()
     {

@@ -51,7 +51,7 @@ struct World {
     FakeHttpClient http { clock };
     ServiceConfig service = testService();
     Endpoints endpoints { service };
-    ApiClient api { prefs, secrets, endpoints, http, system, clock };
+    ApiClient api { prefs, secrets, endpoints, http, system };
     FakeVpnEngine *engine = nullptr;
     std::unique_ptr<AppState> state;
 
