@@ -3,42 +3,10 @@
 #include "api/api_log.h"
 #include "api/client.h"
 #include "api/json_fields.h"
+#include "api/subscription_body.h"
 #include "platform/http_client.h"
 
-#include <QStringDecoder>
-
 namespace corvane {
-
-namespace {
-
-// A subscription body: Base64 (either alphabet, "=" fill required) of UTF-8
-// text with one share link per line.
-QStringList subscriptionLinks(const QByteArray &body)
-{
-    const auto unreadable = [] { return ApiFormatError(QStringLiteral("Конфигурация пришла в неожиданном формате")); };
-    QByteArray text = body.trimmed();
-    // Qt accepts a missing fill; the subscription format does not.
-    if (text.size() % 4 != 0)
-        throw unreadable();
-    text.replace('-', '+').replace('_', '/');
-    const auto decoded
-        = QByteArray::fromBase64Encoding(text, QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded)
-        throw unreadable();
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-    const QString lines = utf8.decode(decoded.decoded);
-    if (utf8.hasError())
-        throw unreadable();
-    QStringList links;
-    for (const QString &line : lines.split(QLatin1Char('\n'))) {
-        // Kept as sent: a share link's parser deals with its own ends.
-        if (!line.trimmed().isEmpty())
-            links << line;
-    }
-    return links;
-}
-
-} // namespace
 
 QCoro::Task<QStringList> ApiClient::fetchConfigs(QString subscriptionUrl)
 {
