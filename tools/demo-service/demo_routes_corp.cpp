@@ -1,8 +1,13 @@
-// A corporate owner's seats and employees. Accounts without a corporation
-// see none, as the client asks every signed-in account.
+// A corporate owner's seats, employees and their devices. Accounts without a
+// corporation see none, as the client asks every signed-in account; changes
+// are refused to them.
 
 #include "demo_routes.h"
 #include "demo_state.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace corvane {
 
@@ -22,12 +27,99 @@ DemoJson wardsAnswer(const DemoCorporation *corporation)
     if (corporation) {
         for (const DemoWard &ward : corporation->wards) {
             wards.push_back({ { "id", ward.id }, { "title", ward.title.toStdString() },
-                { "email", ward.email.toStdString() }, { "devices_used", ward.devicesUsed },
+                { "email", ward.email.toStdString() }, { "devices_used", ward.devices.size() },
                 { "devices_limit", corporation->employeeDevices }, { "owned", ward.owned },
                 { "status", ward.status ? DemoJson(ward.status->toStdString()) : DemoJson(nullptr) } });
         }
     }
     return { { "result", wards } };
+}
+
+DemoJson devicesAnswer(const DemoWard &ward)
+{
+    DemoJson devices = DemoJson::array();
+    for (const DemoWardDevice &device : ward.devices) {
+        devices.push_back({ { "id", device.id }, { "name", device.name.toStdString() },
+            { "created_at", isoUtc(device.createdAt) }, { "last_seen", isoUtc(device.lastSeen) } });
+    }
+    return { { "result", devices } };
+}
+
+DemoResponse done()
+{
+    return DemoResponse::json({ { "ok", true } });
+}
+
+// Runs `change` on the owner's ward named by the first capture; refuses
+// wards of other corporations and those the owner may only look at.
+using WardChange = std::function<DemoResponse(DemoCorporation &, DemoWard &, const DemoRequest &, const QStringList &)>;
+
+DemoHandler onOwnedWard(DemoState &state, WardChange change)
+{
+    return whenSignedIn(state,
+        [&state, change = std::move(change)](
+            DemoAccount &account, const DemoRequest &request, const QStringList &captures) {
+            DemoCorporation *corporation = state.corporationOf(account.email);
+            bool isNumber = false;
+            const qint64 id = captures.value(0).toLongLong(&isNumber);
+            DemoWard *ward = nullptr;
+            if (corporation && isNumber) {
+                const auto found = std::find_if(corporation->wards.begin(), corporation->wards.end(),
+                    [id](const DemoWard &each) { return each.id == id; });
+                ward = found == corporation->wards.end() ? nullptr : &*found;
+            }
+            if (!ward)
+                return DemoResponse::detail(404, QStringLiteral("Сотрудник не найден"));
+            if (!ward->owned)
+                return DemoResponse::detail(403, QStringLiteral("Этим сотрудником управляет другой администратор"));
+            return change(*corporation, *ward, request, captures);
+        });
+}
+
+DemoResponse addEmployee(DemoCorporation *corporation, const DemoRequest &request)
+{
+    if (!corporation)
+        return DemoResponse::detail(403, QStringLiteral("Нет корпоративного аккаунта"));
+    const std::optional<DemoJson> body = request.jsonObject();
+    const bool wellFormed = body && body->contains("email") && body->at("email").is_string()
+        && (!body->contains("name") || body->at("name").is_string());
+    if (!wellFormed)
+        return DemoResponse::detail(422, QStringLiteral("Ожидается {\"email\": текст, \"name\": текст}"));
+    static const QRegularExpression address(QStringLiteral("^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"));
+    const QString email = QString::fromStdString(body->at("email").get<std::string>()).trimmed().toLower();
+    if (!address.match(email).hasMatch())
+        return DemoResponse::detail(422, QStringLiteral("Неверный адрес почты"));
+    qint64 lastId = 0;
+    for (const DemoWard &ward : std::as_const(corporation->wards)) {
+        if (ward.email == email)
+            return DemoResponse::detail(409, QStringLiteral("Этот сотрудник уже добавлен"));
+        lastId = std::max(lastId, ward.id);
+    }
+    if (corporation->wards.size() >= corporation->seats)
+        return DemoResponse::detail(409, QStringLiteral("Все места заняты"));
+    const QString name = QString::fromStdString(body->value("name", std::string())).trimmed();
+    corporation->wards.append({ lastId + 1, name, email, true, QStringLiteral("active"), {} });
+    return DemoResponse::json({ { "ok", true }, { "id", lastId + 1 } });
+}
+
+DemoResponse setActive(DemoWard &ward, const DemoRequest &request)
+{
+    const std::optional<DemoJson> body = request.jsonObject();
+    if (!body || !body->contains("active") || !body->at("active").is_boolean())
+        return DemoResponse::detail(422, QStringLiteral("Ожидается {\"active\": true или false}"));
+    ward.status = body->at("active").get<bool>() ? QStringLiteral("active") : QStringLiteral("disabled");
+    return done();
+}
+
+DemoResponse dropDevice(DemoWard &ward, const QString &deviceId)
+{
+    bool isNumber = false;
+    const qint64 id = deviceId.toLongLong(&isNumber);
+    const qsizetype removed
+        = isNumber ? ward.devices.removeIf([id](const DemoWardDevice &each) { return each.id == id; }) : 0;
+    if (removed == 0)
+        return DemoResponse::detail(404, QStringLiteral("Устройство не найдено"));
+    return done();
 }
 
 } // namespace
@@ -42,6 +134,28 @@ void addCorpRoutes(DemoRouter &api, DemoContext &context)
     api.add("GET", QStringLiteral("/corp/wards"),
         whenSignedIn(state, [&state](DemoAccount &account, const DemoRequest &, const QStringList &) {
             return DemoResponse::json(wardsAnswer(state.corporationOf(account.email)));
+        }));
+    api.add("POST", QStringLiteral("/corp/employees"),
+        whenSignedIn(state, [&state](DemoAccount &account, const DemoRequest &request, const QStringList &) {
+            return addEmployee(state.corporationOf(account.email), request);
+        }));
+    api.add("GET", QStringLiteral("/corp/wards/{}/devices"),
+        onOwnedWard(state, [](DemoCorporation &, DemoWard &ward, const DemoRequest &, const QStringList &) {
+            return DemoResponse::json(devicesAnswer(ward));
+        }));
+    api.add("DELETE", QStringLiteral("/corp/wards/{}"),
+        onOwnedWard(state, [](DemoCorporation &corporation, DemoWard &ward, const DemoRequest &, const QStringList &) {
+            const qint64 id = ward.id;
+            corporation.wards.removeIf([id](const DemoWard &each) { return each.id == id; });
+            return done();
+        }));
+    api.add("POST", QStringLiteral("/corp/wards/{}/status"),
+        onOwnedWard(state, [](DemoCorporation &, DemoWard &ward, const DemoRequest &request, const QStringList &) {
+            return setActive(ward, request);
+        }));
+    api.add("DELETE", QStringLiteral("/corp/wards/{}/devices/{}"),
+        onOwnedWard(state, [](DemoCorporation &, DemoWard &ward, const DemoRequest &, const QStringList &captures) {
+            return dropDevice(ward, captures.value(1));
         }));
 }
 

@@ -1,5 +1,6 @@
 #include "demo_state.h"
 
+#include <QDateTime>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -49,6 +50,16 @@ const DemoCorporation *DemoState::corporationOf(const QString &ownerEmail) const
     return findIn(corporations, [&](const DemoCorporation &each) { return each.ownerEmail == ownerEmail; });
 }
 
+DemoCorporation *DemoState::corporationOf(const QString &ownerEmail)
+{
+    return findIn(corporations, [&](const DemoCorporation &each) { return each.ownerEmail == ownerEmail; });
+}
+
+DemoTicket *DemoState::ticketOf(const QString &email, qint64 id)
+{
+    return findIn(tickets, [&](const DemoTicket &ticket) { return ticket.id == id && ticket.email == email; });
+}
+
 DemoAccount &DemoState::addTrialAccount(const QString &email, qint64 now)
 {
     qint64 lastId = 0;
@@ -77,6 +88,11 @@ QString randomHex(int bytes)
     for (char &byte : raw)
         byte = static_cast<char>(random->bounded(256));
     return QString::fromLatin1(raw.toHex());
+}
+
+std::string isoUtc(qint64 seconds)
+{
+    return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC).toString(Qt::ISODate).toStdString();
 }
 
 } // namespace corvane

@@ -3,6 +3,7 @@
 #include "demo_http.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -51,6 +52,16 @@ struct DemoPendingCode {
     int failures = 0;
 };
 
+struct DemoMessage {
+    qint64 id = 0;
+    bool fromAdmin = false;
+    QString author;
+    QString text;
+    // The name of a picture in DemoState::supportFiles.
+    std::optional<QString> image;
+    qint64 createdAt = 0;
+};
+
 struct DemoTicket {
     qint64 id = 0;
     QString email;
@@ -59,15 +70,26 @@ struct DemoTicket {
     // Support replies the owner has not seen yet.
     qint64 unread = 0;
     qint64 updatedAt = 0;
+    QList<DemoMessage> messages;
+    // The client's report sent with the first message; an object.
+    DemoJson diagnostics = DemoJson::object();
+};
+
+// A device an employee signed in on; the corporate owner can detach it.
+struct DemoWardDevice {
+    qint64 id = 0;
+    QString name;
+    qint64 createdAt = 0;
+    qint64 lastSeen = 0;
 };
 
 struct DemoWard {
     qint64 id = 0;
     QString title;
     QString email;
-    qint64 devicesUsed = 0;
     bool owned = false;
     std::optional<QString> status;
+    QList<DemoWardDevice> devices;
 };
 
 struct DemoCorporation {
@@ -130,6 +152,8 @@ struct DemoState {
     QList<DemoSession> sessions;
     QList<DemoPendingCode> codes;
     QList<DemoTicket> tickets;
+    // Pictures attached to support messages, by name.
+    QMap<QString, QByteArray> supportFiles;
     QList<DemoCorporation> corporations;
 
     // Instants may be written relative to `now` ({"days": 30}); throws
@@ -143,10 +167,16 @@ struct DemoState {
     DemoAccount *accountBySession(const QString &token);
     const DemoAccount *accountBySubscription(const QString &token) const;
     const DemoCorporation *corporationOf(const QString &ownerEmail) const;
+    DemoCorporation *corporationOf(const QString &ownerEmail);
+    // The ticket `id` when `email` owns it.
+    DemoTicket *ticketOf(const QString &email, qint64 id);
 
     DemoAccount &addTrialAccount(const QString &email, qint64 now);
     QString subscriptionUrl(const DemoAccount &account) const;
 };
+
+// `seconds` as an ISO 8601 UTC text ending in "Z", as the API writes instants.
+std::string isoUtc(qint64 seconds);
 
 // Lower-case hexadecimal text of `bytes` bytes from the system's secure source.
 QString randomHex(int bytes);

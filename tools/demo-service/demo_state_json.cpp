@@ -60,6 +60,29 @@ public:
             + offset.integerOr("minutes", 0) * 60;
     }
 
+    // Any JSON object, kept as it is; null or absent reads as an empty one.
+    DemoJson anyObject(const char *key) const
+    {
+        return isNull(key) ? DemoJson::object() : value(key, &DemoJson::is_object, "an object");
+    }
+
+    // Base64 texts by name, decoded.
+    QMap<QString, QByteArray> files(const char *key) const
+    {
+        QMap<QString, QByteArray> result;
+        const DemoJson named = anyObject(key);
+        for (const auto &[name, content] : named.items()) {
+            const auto decoded = content.is_string()
+                ? QByteArray::fromBase64Encoding(
+                    QByteArray::fromStdString(content.get<std::string>()), QByteArray::AbortOnBase64DecodingErrors)
+                : QByteArray::FromBase64Result {};
+            if (!content.is_string() || !decoded)
+                fail(place(key) + QLatin1Char('.') + QString::fromStdString(name), "Base64 text");
+            result.insert(QString::fromStdString(name), *decoded);
+        }
+        return result;
+    }
+
     Reader object(const char *key) const
     {
         return Reader(value(key, &DemoJson::is_object, "an object"), place(key), m_now);
@@ -157,16 +180,29 @@ DemoPendingCode readCode(const Reader &json)
         static_cast<int>(json.integerOr("failures", 0)) };
 }
 
+DemoMessage readMessage(const Reader &json)
+{
+    return { json.integer("id"), json.flagOr("from_admin", false), json.textOr("author", {}), json.textOr("text", {}),
+        json.optionalText("image"), json.instant("created_at").value_or(0) };
+}
+
 DemoTicket readTicket(const Reader &json)
 {
     return { json.integer("id"), json.text("email"), json.text("subject"), json.text("status"),
-        json.integerOr("unread", 0), json.instant("updated_at").value_or(0) };
+        json.integerOr("unread", 0), json.instant("updated_at").value_or(0),
+        json.records<DemoMessage>("messages", readMessage), json.anyObject("diagnostics") };
+}
+
+DemoWardDevice readWardDevice(const Reader &json)
+{
+    return { json.integer("id"), json.text("name"), json.instant("created_at").value_or(0),
+        json.instant("last_seen").value_or(0) };
 }
 
 DemoWard readWard(const Reader &json)
 {
-    return { json.integer("id"), json.text("title"), json.text("email"), json.integerOr("devices_used", 0),
-        json.flagOr("owned", false), json.optionalText("status") };
+    return { json.integer("id"), json.text("title"), json.text("email"), json.flagOr("owned", false),
+        json.optionalText("status"), json.records<DemoWardDevice>("devices", readWardDevice) };
 }
 
 DemoCorporation readCorporation(const Reader &json)
@@ -239,10 +275,37 @@ DemoJson corporationJson(const DemoCorporation &corporation)
             recordsJson<DemoWard>(corporation.wards,
                 [](const DemoWard &ward) -> DemoJson {
                     return { { "id", ward.id }, { "title", ward.title.toStdString() },
-                        { "email", ward.email.toStdString() }, { "devices_used", ward.devicesUsed },
-                        { "owned", ward.owned }, { "status", optionalTextJson(ward.status) } };
+                        { "email", ward.email.toStdString() }, { "owned", ward.owned },
+                        { "status", optionalTextJson(ward.status) },
+                        { "devices",
+                            recordsJson<DemoWardDevice>(ward.devices, [](const DemoWardDevice &device) -> DemoJson {
+                                return { { "id", device.id }, { "name", device.name.toStdString() },
+                                    { "created_at", device.createdAt }, { "last_seen", device.lastSeen } };
+                            }) } };
                 }) },
     };
+}
+
+DemoJson ticketJson(const DemoTicket &ticket)
+{
+    return { { "id", ticket.id }, { "email", ticket.email.toStdString() }, { "subject", ticket.subject.toStdString() },
+        { "status", ticket.status.toStdString() }, { "unread", ticket.unread }, { "updated_at", ticket.updatedAt },
+        { "messages",
+            recordsJson<DemoMessage>(ticket.messages,
+                [](const DemoMessage &message) -> DemoJson {
+                    return { { "id", message.id }, { "from_admin", message.fromAdmin },
+                        { "author", message.author.toStdString() }, { "text", message.text.toStdString() },
+                        { "image", optionalTextJson(message.image) }, { "created_at", message.createdAt } };
+                }) },
+        { "diagnostics", ticket.diagnostics } };
+}
+
+DemoJson filesJson(const QMap<QString, QByteArray> &files)
+{
+    DemoJson result = DemoJson::object();
+    for (auto it = files.begin(); it != files.end(); ++it)
+        result[it.key().toStdString()] = it.value().toBase64().toStdString();
+    return result;
 }
 
 } // namespace
@@ -270,6 +333,7 @@ DemoState DemoState::fromJson(const DemoJson &json, qint64 now)
     state.sessions = root.records<DemoSession>("sessions", readSession);
     state.codes = root.records<DemoPendingCode>("codes", readCode);
     state.tickets = root.records<DemoTicket>("tickets", readTicket);
+    state.supportFiles = root.files("support_files");
     state.corporations = root.records<DemoCorporation>("corporations", readCorporation);
     return state;
 }
@@ -311,13 +375,8 @@ DemoJson DemoState::toJson() const
                     return { { "email", code.email.toStdString() }, { "code", code.code.toStdString() },
                         { "expire", code.expiresAt }, { "failures", code.failures } };
                 }) },
-        { "tickets",
-            recordsJson<DemoTicket>(tickets,
-                [](const DemoTicket &ticket) -> DemoJson {
-                    return { { "id", ticket.id }, { "email", ticket.email.toStdString() },
-                        { "subject", ticket.subject.toStdString() }, { "status", ticket.status.toStdString() },
-                        { "unread", ticket.unread }, { "updated_at", ticket.updatedAt } };
-                }) },
+        { "tickets", recordsJson<DemoTicket>(tickets, ticketJson) },
+        { "support_files", filesJson(supportFiles) },
         { "corporations", recordsJson<DemoCorporation>(corporations, corporationJson) },
     };
 }
