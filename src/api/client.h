@@ -3,6 +3,13 @@
 #include "api/endpoints.h"
 #include "api/json_text.h"
 #include "api/records/account.h"
+#include "api/records/admin_consent.h"
+#include "api/records/admin_lead.h"
+#include "api/records/admin_overview.h"
+#include "api/records/admin_payment.h"
+#include "api/records/admin_server.h"
+#include "api/records/admin_support_summary.h"
+#include "api/records/admin_user.h"
 #include "api/records/announcement.h"
 #include "api/records/app_update.h"
 #include "api/records/corp.h"
@@ -70,6 +77,37 @@ public:
     QCoro::Task<QList<CorpWard>> corpWards();
 
     Endpoints &endpoints() const { return m_endpoints; }
+
+    // Administration: staff accounts only; the service refuses everyone else.
+    QCoro::Task<QList<AdminDay>> adminCharts(qint64 days);
+    QCoro::Task<AdminStats> adminStats();
+    QCoro::Task<AdminSystem> adminSystem();
+    // An empty search lists without a filter.
+    QCoro::Task<QList<AdminUser>> adminUsers(QString search);
+    QCoro::Task<Json> adminUserDetail(qint64 userId);
+    QCoro::Task<> adminDeleteUser(qint64 userId);
+    QCoro::Task<> adminSetUserStatus(qint64 userId, QString status);
+    QCoro::Task<> adminResetTraffic(qint64 userId);
+    // No limit: back to the plan's.
+    QCoro::Task<> adminSetDeviceLimit(qint64 userId, std::optional<qint64> limit);
+    QCoro::Task<> adminExtendUser(qint64 userId, qint64 days);
+    QCoro::Task<QString> adminSubLink(qint64 userId);
+    QCoro::Task<> adminUnlinkDevice(qint64 userId, qint64 deviceId);
+    QCoro::Task<QList<AdminPayment>> adminPayments();
+    // An empty filter lists every consent.
+    QCoro::Task<QList<AdminConsent>> adminConsents(QString email);
+    QCoro::Task<QList<AdminLead>> adminLeads();
+    QCoro::Task<> adminSetLeadStatus(qint64 leadId, QString status);
+    QCoro::Task<QList<AdminServer>> adminServers();
+    QCoro::Task<> adminReconnectServer(qint64 nodeId);
+    QCoro::Task<Json> adminInstalls(qint64 days);
+    // Whether a push went out; none when the service does not say.
+    QCoro::Task<std::optional<bool>> publishAnnouncement(QString title, QString body, bool push);
+    QCoro::Task<> clearAnnouncement();
+    QCoro::Task<AdminSupportSummary> adminSupportSummary();
+    // The picture, when given, goes as Base64 beside the text.
+    QCoro::Task<> adminSupportReply(qint64 ticketId, QString text, std::optional<QByteArray> picture = std::nullopt);
+    QCoro::Task<> adminSupportStatus(qint64 ticketId, QString status);
 
 private:
     enum class Identity { withHeaders, anonymous };
