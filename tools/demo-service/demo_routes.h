@@ -32,6 +32,7 @@ void addAuthRoutes(DemoRouter &api, DemoContext &context);
 void addAccountRoutes(DemoRouter &api, DemoContext &context);
 void addSupportRoutes(DemoRouter &api, DemoContext &context);
 void addCorpRoutes(DemoRouter &api, DemoContext &context);
+void addAdminSupportRoutes(DemoRouter &api, DemoContext &context);
 void addServerRoutes(DemoRouter &api, DemoRouter &subscription, DemoContext &context);
 void addSiteRoutes(DemoRouter &web, DemoRouter &probe, DemoContext &context);
 void addControlRoutes(DemoRouter &control, DemoContext &context);

@@ -3,6 +3,7 @@
 
 #include "demo_routes.h"
 #include "demo_state.h"
+#include "demo_support_answers.h"
 
 #include <QDateTime>
 
@@ -25,6 +26,8 @@ DemoJson summaryAnswer(const DemoState &state, const DemoAccount &account)
     return { { "unread", unread }, { "push_topic", QStringLiteral("user-%1").arg(account.id).toStdString() } };
 }
 
+} // namespace
+
 DemoJson ticketAnswer(const DemoTicket &ticket)
 {
     const DemoMessage *last = ticket.messages.isEmpty() ? nullptr : &ticket.messages.last();
@@ -33,6 +36,8 @@ DemoJson ticketAnswer(const DemoTicket &ticket)
         { "updated_at", isoUtc(ticket.updatedAt) }, { "last_text", last ? last->text.toStdString() : std::string() },
         { "last_from_admin", last && last->fromAdmin }, { "email", ticket.email.toStdString() } };
 }
+
+namespace {
 
 DemoJson ticketsAnswer(const DemoState &state, const DemoAccount &account)
 {
@@ -49,6 +54,8 @@ DemoJson ticketsAnswer(const DemoState &state, const DemoAccount &account)
     return { { "result", list } };
 }
 
+} // namespace
+
 DemoJson threadAnswer(const DemoTicket &ticket)
 {
     DemoJson messages = DemoJson::array();
@@ -61,14 +68,6 @@ DemoJson threadAnswer(const DemoTicket &ticket)
     return { { "ticket", ticketAnswer(ticket) }, { "messages", messages }, { "diagnostics", ticket.diagnostics },
         { "user", nullptr } };
 }
-
-// What a new message or ticket body carries, checked; `error` set instead
-// when it is not acceptable.
-struct MessageInput {
-    QString text;
-    std::optional<QByteArray> picture;
-    std::optional<DemoResponse> error;
-};
 
 MessageInput readMessage(const DemoJson &body)
 {
@@ -97,13 +96,12 @@ MessageInput readMessage(const DemoJson &body)
     return input;
 }
 
-// Appends the user's message to `ticket`, keeping its picture under a fresh
-// name the user cannot choose.
-void appendUserMessage(DemoState &state, DemoTicket &ticket, const DemoAccount &account, const MessageInput &input)
+void appendMessage(
+    DemoState &state, DemoTicket &ticket, const QString &author, bool fromAdmin, const MessageInput &input)
 {
     const qint64 now = QDateTime::currentSecsSinceEpoch();
-    DemoMessage message { ticket.messages.isEmpty() ? 1 : ticket.messages.last().id + 1, false, account.email,
-        input.text, std::nullopt, now };
+    DemoMessage message { ticket.messages.isEmpty() ? 1 : ticket.messages.last().id + 1, fromAdmin, author, input.text,
+        std::nullopt, now };
     if (input.picture) {
         const QString name = QStringLiteral("upload-%1.img").arg(randomHex(12));
         state.supportFiles.insert(name, *input.picture);
@@ -111,6 +109,13 @@ void appendUserMessage(DemoState &state, DemoTicket &ticket, const DemoAccount &
     }
     ticket.messages.append(message);
     ticket.updatedAt = now;
+}
+
+namespace {
+
+void appendUserMessage(DemoState &state, DemoTicket &ticket, const DemoAccount &account, const MessageInput &input)
+{
+    appendMessage(state, ticket, account.email, false, input);
     ticket.status = QStringLiteral("open");
 }
 

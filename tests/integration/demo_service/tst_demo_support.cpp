@@ -179,6 +179,54 @@ private slots:
         const QString admin = signedIn(*m_service, *m_client, QStringLiteral("admin@corvane.test"));
         QCOMPARE(get(QStringLiteral("/support/files/screen-31-1.png"), admin).status, 200);
     }
+
+    // The staff's desk sees every ticket, filters them, answers and closes.
+    void staffDeskAnswersTickets()
+    {
+        const QString staff = signedIn(*m_service, *m_client, QStringLiteral("admin@corvane.test"));
+        QVERIFY(!staff.isEmpty());
+        const auto ids = [&](const QString &query) {
+            QList<int> found;
+            for (const QJsonValue &ticket :
+                get(QStringLiteral("/admin/support/tickets") + query, staff).object().value("result").toArray())
+                found << ticket.toObject().value("id").toInt();
+            return found;
+        };
+        QCOMPARE(post(QStringLiteral("/support/tickets"), { { "subject", "Оплата не прошла" }, { "text", "Списали" } },
+                     m_demo)
+                     .status,
+            200);
+        const QJsonObject summary = get(QStringLiteral("/admin/support/summary"), staff).object();
+        QCOMPARE(summary.value("in_progress").toInt(), 1);
+        QCOMPARE(summary.value("open").toInt(), 1);
+        QCOMPARE(summary.value("unread").toInt(), 1);
+
+        QCOMPARE(ids("?status=all&q="), (QList<int> { 32, 31 }));
+        QCOMPARE(ids("?status=open&q="), QList<int> { 32 });
+        QCOMPARE(ids("?status=all&q=%D0%BE%D0%BF%D0%BB%D0%B0%D1%82%D0%B0"), QList<int> { 32 }); // "оплата"
+        QCOMPARE(ids("?status=all&q=%D0%BD%D0%B5+%D0%BE%D1%82%D0%BA%D1%80%D1%8B%D0%B2%D0%B0%D0%B5%D1%82%D1%81%D1%8F"),
+            QList<int> { 31 }); // "не открывается", the space as "+"
+        QCOMPARE(ids("?status=all&q=demo%40corvane"), (QList<int> { 32, 31 }));
+
+        const QJsonObject thread = get(QStringLiteral("/admin/support/tickets/32"), staff).object();
+        QCOMPARE(thread.value("user").toObject().value("email").toString(), QStringLiteral("demo@corvane.test"));
+        QCOMPARE(
+            post(QStringLiteral("/admin/support/tickets/32/messages"), { { "text", "Проверим" } }, staff).status, 200);
+        const QJsonObject seen = get(QStringLiteral("/support/tickets/32"), m_demo).object();
+        QCOMPARE(seen.value("ticket").toObject().value("status").toString(), QStringLiteral("in_progress"));
+        QCOMPARE(seen.value("messages").toArray().last().toObject().value("from_admin").toBool(), true);
+
+        QCOMPARE(
+            post(QStringLiteral("/admin/support/tickets/32/status"), { { "status", "resolved" } }, staff).status, 200);
+        QCOMPARE(ids("?status=resolved&q="), QList<int> { 32 });
+        QCOMPARE(
+            post(QStringLiteral("/admin/support/tickets/32/status"), { { "status", "closed" } }, staff).status, 422);
+        QCOMPARE(post(QStringLiteral("/admin/support/tickets/999/messages"), { { "text", "?" } }, staff).status, 404);
+        // Users are not staff.
+        QCOMPARE(get(QStringLiteral("/admin/support/summary"), m_demo).status, 403);
+        QCOMPARE(
+            post(QStringLiteral("/admin/support/tickets/31/messages"), { { "text", "я тоже" } }, m_demo).status, 403);
+    }
 };
 
 QTEST_GUILESS_MAIN(DemoSupportTest)
