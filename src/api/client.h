@@ -14,6 +14,7 @@
 #include "api/records/app_update.h"
 #include "api/records/corp.h"
 #include "api/records/support_summary.h"
+#include "api/records/support_thread.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
@@ -71,10 +72,26 @@ public:
     QCoro::Task<std::optional<AppUpdate>> checkUpdate(qint64 runningBuild);
     QCoro::Task<std::optional<Announcement>> currentAnnouncement();
 
-    // Support and corporate operations the application state relies on.
+    // Support and corporate accounts.
     QCoro::Task<SupportSummary> supportSummary();
+    QCoro::Task<QList<SupportTicket>> supportTickets();
+    QCoro::Task<SupportThread> supportThread(qint64 ticketId);
+    // Callers only wait for success; the answer object is theirs to ignore.
+    QCoro::Task<Json> supportReply(qint64 ticketId, QString text, std::optional<QByteArray> picture = std::nullopt);
+    // `diagnostics` is a JSON object sent as it is.
+    QCoro::Task<SupportTicket> createSupportTicket(QString subject, QString text,
+        std::optional<QByteArray> picture = std::nullopt, std::optional<Json> diagnostics = std::nullopt);
+    // The bytes of a picture attached to a message, by the service's name.
+    QCoro::Task<QByteArray> supportFile(QString name);
     QCoro::Task<CorpInfo> corpInfo();
     QCoro::Task<QList<CorpWard>> corpWards();
+    QCoro::Task<QList<CorpDevice>> corpDevices(qint64 wardId);
+    // The name may be empty. These four answer the service's object; callers
+    // only wait for success.
+    QCoro::Task<Json> addEmployee(QString email, QString name);
+    QCoro::Task<Json> removeEmployee(qint64 wardId);
+    QCoro::Task<Json> setEmployeeActive(qint64 wardId, bool active);
+    QCoro::Task<Json> dropCorpDevice(qint64 wardId, qint64 deviceId);
 
     Endpoints &endpoints() const { return m_endpoints; }
 

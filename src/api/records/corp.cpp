@@ -1,6 +1,7 @@
 #include "api/records/corp.h"
 
 #include "api/json_fields.h"
+#include "api/utc.h"
 
 namespace corvane {
 
@@ -23,6 +24,18 @@ CorpWard CorpWard::fromJson(const nlohmann::ordered_json &json)
     ward.owned = json::isTrue(object, "owned");
     ward.status = json::optionalText(object, "status");
     return ward;
+}
+
+CorpDevice CorpDevice::fromJson(const nlohmann::ordered_json &json)
+{
+    const auto &object = json::object(json, "device");
+    CorpDevice device;
+    device.id = json::requiredTruncated(object, "id");
+    device.name = json::textOr(object, "name", QStringLiteral("Устройство"));
+    // Not kept, but a device the service cannot date is not a real one.
+    parseUtc(json::requiredText(object, "created_at"));
+    device.lastSeen = parseUtc(json::requiredText(object, "last_seen"));
+    return device;
 }
 
 } // namespace corvane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 #include <nlohmann/json.hpp>
@@ -28,6 +29,15 @@ struct CorpWard {
 
     bool isDisabled() const { return status == QStringLiteral("disabled"); }
     static CorpWard fromJson(const nlohmann::ordered_json &json);
+};
+
+// One signed-in device of an employee account.
+struct CorpDevice {
+    qint64 id = 0;
+    QString name;
+    QDateTime lastSeen;
+
+    static CorpDevice fromJson(const nlohmann::ordered_json &json);
 };
 
 } // namespace corvane
