@@ -24,6 +24,12 @@ std::optional<DemoJson> DemoRequest::jsonObject() const
     return value;
 }
 
+QString DemoRequest::formValue(const QString &key) const
+{
+    QString raw = query.queryItemValue(key, QUrl::FullyEncoded);
+    return QUrl::fromPercentEncoding(raw.replace(QLatin1Char('+'), QLatin1Char(' ')).toUtf8());
+}
+
 DemoResponse DemoResponse::json(const DemoJson &value, int status)
 {
     return { status, "application/json", QByteArray::fromStdString(value.dump()) };

@@ -28,6 +28,8 @@ struct DemoRequest {
     QByteArray header(const QByteArray &name) const;
     // The token of an "Authorization: Bearer ..." header; empty without one.
     QString bearerToken() const;
+    // A query value in form encoding, where "+" stands for a space.
+    QString formValue(const QString &key) const;
     // The body decoded as a JSON object; empty when it is anything else.
     std::optional<DemoJson> jsonObject() const;
 };

@@ -26,6 +26,9 @@ using DemoAccountHandler
 // live session.
 DemoHandler whenSignedIn(DemoState &state, DemoAccountHandler handler);
 
+// As whenSignedIn, and 403 unless the account is staff.
+DemoHandler whenStaff(DemoState &state, DemoAccountHandler handler);
+
 // One group per area of the service, each adding its routes to the sites it
 // serves.
 void addAuthRoutes(DemoRouter &api, DemoContext &context);
@@ -33,6 +36,7 @@ void addAccountRoutes(DemoRouter &api, DemoContext &context);
 void addSupportRoutes(DemoRouter &api, DemoContext &context);
 void addCorpRoutes(DemoRouter &api, DemoContext &context);
 void addAdminSupportRoutes(DemoRouter &api, DemoContext &context);
+void addAdminUserRoutes(DemoRouter &api, DemoContext &context);
 void addServerRoutes(DemoRouter &api, DemoRouter &subscription, DemoContext &context);
 void addSiteRoutes(DemoRouter &web, DemoRouter &probe, DemoContext &context);
 void addControlRoutes(DemoRouter &control, DemoContext &context);

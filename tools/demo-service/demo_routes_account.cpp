@@ -43,6 +43,16 @@ DemoHandler whenSignedIn(DemoState &state, DemoAccountHandler handler)
     };
 }
 
+DemoHandler whenStaff(DemoState &state, DemoAccountHandler handler)
+{
+    return whenSignedIn(state,
+        [handler = std::move(handler)](DemoAccount &account, const DemoRequest &request, const QStringList &captures) {
+            if (!account.isAdmin)
+                return DemoResponse::detail(403, QStringLiteral("Нет доступа"));
+            return handler(account, request, captures);
+        });
+}
+
 void addAccountRoutes(DemoRouter &api, DemoContext &context)
 {
     DemoState &state = context.state;

@@ -12,17 +12,6 @@ namespace {
 
 const QStringList ticketStatuses { QStringLiteral("open"), QStringLiteral("in_progress"), QStringLiteral("resolved") };
 
-// Runs `handler` for a signed-in staff account only.
-DemoHandler whenStaff(DemoState &state, DemoAccountHandler handler)
-{
-    return whenSignedIn(state,
-        [handler = std::move(handler)](DemoAccount &account, const DemoRequest &request, const QStringList &captures) {
-            if (!account.isAdmin)
-                return DemoResponse::detail(403, QStringLiteral("Нет доступа"));
-            return handler(account, request, captures);
-        });
-}
-
 DemoTicket *ticketById(DemoState &state, const QString &id)
 {
     bool isNumber = false;
@@ -46,18 +35,11 @@ DemoJson summaryAnswer(const DemoState &state)
     return { { "in_progress", inProgress }, { "open", open }, { "unread", unread } };
 }
 
-// A query value in form encoding, where "+" stands for a space.
-QString formValue(const DemoRequest &request, const QString &key)
-{
-    QString raw = request.query.queryItemValue(key, QUrl::FullyEncoded);
-    return QUrl::fromPercentEncoding(raw.replace(QLatin1Char('+'), QLatin1Char(' ')).toUtf8());
-}
-
 // "all" or a status, and a text found in the subject or the owner's e-mail.
 DemoJson ticketsAnswer(const DemoState &state, const DemoRequest &request)
 {
-    const QString status = formValue(request, QStringLiteral("status"));
-    const QString search = formValue(request, QStringLiteral("q")).trimmed();
+    const QString status = request.formValue(QStringLiteral("status"));
+    const QString search = request.formValue(QStringLiteral("q")).trimmed();
     QList<const DemoTicket *> found;
     for (const DemoTicket &ticket : state.tickets) {
         const bool statusMatches = status.isEmpty() || status == QLatin1String("all") || ticket.status == status;

@@ -69,6 +69,7 @@ DemoServer::DemoServer(DemoState &state, std::function<void(const QString &line)
     addSupportRoutes(api, m_context);
     addCorpRoutes(api, m_context);
     addAdminSupportRoutes(api, m_context);
+    addAdminUserRoutes(api, m_context);
     addServerRoutes(api, m_routers[DemoSite::subscription], m_context);
     addSiteRoutes(m_routers[DemoSite::web], m_routers[DemoSite::probe], m_context);
     addControlRoutes(m_routers[DemoSite::control], m_context);

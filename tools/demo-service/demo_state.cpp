@@ -69,6 +69,7 @@ DemoAccount &DemoState::addTrialAccount(const QString &email, qint64 now)
     account.id = lastId + 1;
     account.email = email;
     account.status = QStringLiteral("active");
+    account.createdAt = now;
     account.expireAt = now + trial.days * secondsPerDay;
     account.devicesLimit = trial.devicesLimit;
     account.subscriptionToken = randomHex(16);

@@ -28,6 +28,7 @@ struct DemoAccount {
     QString status;
     std::optional<qint64> expireAt;
     bool isAdmin = false;
+    qint64 createdAt = 0;
     qint64 devicesLimit = 0;
     QString subscriptionToken;
     // A code that always signs this account in, for the demo account only;

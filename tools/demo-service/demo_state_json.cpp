@@ -83,6 +83,8 @@ public:
         return result;
     }
 
+    qint64 now() const { return m_now; }
+
     Reader object(const char *key) const
     {
         return Reader(value(key, &DemoJson::is_object, "an object"), place(key), m_now);
@@ -162,6 +164,7 @@ DemoAccount readAccount(const Reader &json)
     account.status = json.text("status");
     account.expireAt = json.instant("expire");
     account.isAdmin = json.flagOr("is_admin", false);
+    account.createdAt = json.instant("created_at").value_or(json.now());
     account.devicesLimit = json.integer("devices_limit");
     account.subscriptionToken = json.text("sub_token");
     account.fixedCode = json.textOr("fixed_code", {});
@@ -253,6 +256,7 @@ DemoJson accountJson(const DemoAccount &account)
         { "status", account.status.toStdString() },
         { "expire", instantJson(account.expireAt) },
         { "is_admin", account.isAdmin },
+        { "created_at", account.createdAt },
         { "devices_limit", account.devicesLimit },
         { "sub_token", account.subscriptionToken.toStdString() },
         { "fixed_code", account.fixedCode.isEmpty() ? DemoJson(nullptr) : DemoJson(account.fixedCode.toStdString()) },

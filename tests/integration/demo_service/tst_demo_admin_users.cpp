@@ -1,0 +1,149 @@
+// The staff's account management on the demo service.
+
+#include "demo_service_runner.h"
+#include "demo_sign_in.h"
+
+#include <QDateTime>
+#include <QtTest>
+
+#include <memory>
+
+using namespace corvane::test;
+
+namespace {
+
+const QString api = demoApiHost;
+
+} // namespace
+
+class DemoAdminUsersTest : public QObject {
+    Q_OBJECT
+
+private:
+    QJsonArray users(const QString &query = {})
+    {
+        return m_client->get(api, QStringLiteral("/admin/users") + query, m_staff).object().value("result").toArray();
+    }
+    QJsonObject user(const QString &email)
+    {
+        for (const QJsonValue &each : users())
+            if (each.toObject().value("email").toString() == email)
+                return each.toObject();
+        return {};
+    }
+    DemoAnswer post(const QString &path, const QJsonObject &body, const QString &as = {})
+    {
+        return m_client->post(api, path, body, as.isEmpty() ? m_staff : as);
+    }
+
+    std::unique_ptr<DemoServiceRunner> m_service;
+    std::unique_ptr<DemoClient> m_client;
+    QString m_staff;
+
+private slots:
+    void init()
+    {
+        QVERIFY2(QFile::exists(demoServicePath()), "build the corvane-demo-service target first");
+        m_service = std::make_unique<DemoServiceRunner>();
+        QVERIFY2(m_service->start({ QStringLiteral("--seed"), demoSeedPath() }), qPrintable(m_service->errorText()));
+        m_client = std::make_unique<DemoClient>(m_service->port());
+        m_staff = signedIn(*m_service, *m_client, QStringLiteral("admin@corvane.test"));
+        QVERIFY(!m_staff.isEmpty());
+    }
+
+    void cleanup()
+    {
+        m_client.reset();
+        m_service.reset();
+    }
+
+    void searchesAccounts()
+    {
+        QCOMPARE(users().size(), 5);
+        const QJsonArray found = users(QStringLiteral("?q=EXPIRED%40"));
+        QCOMPARE(found.size(), 1);
+        const QJsonObject expired = found.first().toObject();
+        QCOMPARE(expired.value("status").toString(), QStringLiteral("expired"));
+        QVERIFY(expired.value("id").isDouble());
+        QVERIFY(!expired.value("marzban_username").toString().isEmpty());
+        QVERIFY(expired.value("created_at").toInteger() > 0);
+        QCOMPARE(users(QStringLiteral("?q=nobody")).size(), 0);
+    }
+
+    void switchesExtendsAndDeletes()
+    {
+        const QString demo = signedIn(*m_service, *m_client, QStringLiteral("demo@corvane.test"));
+        const int id = user(QStringLiteral("demo@corvane.test")).value("id").toInt();
+        const QString base = QStringLiteral("/admin/users/%1").arg(id);
+
+        QCOMPARE(post(base + "/status", { { "status", "disabled" } }).status, 200);
+        QCOMPARE(user(QStringLiteral("demo@corvane.test")).value("status").toString(), QStringLiteral("disabled"));
+        QCOMPARE(post(base + "/status", { { "status", "active" } }).status, 200);
+
+        const qint64 before = user(QStringLiteral("demo@corvane.test")).value("expire").toInteger();
+        QCOMPARE(post(base + "/extend", { { "days", 7 } }).status, 200);
+        QCOMPARE(user(QStringLiteral("demo@corvane.test")).value("expire").toInteger(), before + 7 * 86400);
+
+        // An expired account counts from today, not from its old end.
+        const QJsonObject expired = user(QStringLiteral("expired@corvane.test"));
+        QCOMPARE(
+            post(QStringLiteral("/admin/users/%1/extend").arg(expired.value("id").toInt()), { { "days", 1 } }).status,
+            200);
+        const qint64 end = user(QStringLiteral("expired@corvane.test")).value("expire").toInteger();
+        QVERIFY(qAbs(end - (QDateTime::currentSecsSinceEpoch() + 86400)) < 300);
+
+        QCOMPARE(m_client->send("DELETE", api, base, {}, m_staff, 5000).status, 200);
+        QVERIFY(user(QStringLiteral("demo@corvane.test")).isEmpty());
+        QCOMPARE(m_client->get(api, QStringLiteral("/me"), demo).status, 401); // its session went with it
+    }
+
+    void refuses_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QJsonObject>("body");
+        QTest::addColumn<int>("status");
+
+        QTest::addRow("unknown status") << QByteArray("POST") << "/admin/users/1/status"
+                                        << QJsonObject { { "status", "banned" } } << 422;
+        QTest::addRow("status as a flag")
+            << QByteArray("POST") << "/admin/users/1/status" << QJsonObject { { "status", false } } << 422;
+        QTest::addRow("zero days") << QByteArray("POST") << "/admin/users/1/extend" << QJsonObject { { "days", 0 } }
+                                   << 422;
+        QTest::addRow("days as a text") << QByteArray("POST") << "/admin/users/1/extend"
+                                        << QJsonObject { { "days", "7" } } << 422;
+        QTest::addRow("absurd days") << QByteArray("POST") << "/admin/users/1/extend"
+                                     << QJsonObject { { "days", 100000 } } << 422;
+        QTest::addRow("extending an account without an end")
+            << QByteArray("POST") << "/admin/users/2/extend" << QJsonObject { { "days", 7 } } << 409;
+        QTest::addRow("unknown account") << QByteArray("DELETE") << "/admin/users/999" << QJsonObject() << 404;
+        QTest::addRow("deleting oneself") << QByteArray("DELETE") << "/admin/users/2" << QJsonObject() << 409;
+    }
+
+    void refuses()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(QJsonObject, body);
+        QFETCH(int, status);
+        QCOMPARE(user(QStringLiteral("admin@corvane.test")).value("id").toInt(), 2);
+
+        const QJsonArray before = users();
+        const QByteArray bytes = method == "POST" ? QJsonDocument(body).toJson(QJsonDocument::Compact) : QByteArray();
+        const DemoAnswer answer = m_client->send(method, api, path, bytes, m_staff, 5000);
+        QCOMPARE(answer.status, status);
+        QVERIFY(!answer.detail().isEmpty());
+        QCOMPARE(users(), before);
+    }
+
+    void onlyStaff()
+    {
+        const QString demo = signedIn(*m_service, *m_client, QStringLiteral("demo@corvane.test"));
+        QCOMPARE(m_client->get(api, QStringLiteral("/admin/users"), demo).status, 403);
+        QCOMPARE(post(QStringLiteral("/admin/users/1/extend"), { { "days", 30 } }, demo).status, 403);
+        QCOMPARE(m_client->get(api, QStringLiteral("/admin/users"), {}).status, 401);
+    }
+};
+
+QTEST_GUILESS_MAIN(DemoAdminUsersTest)
+#include "tst_demo_admin_users.moc"
