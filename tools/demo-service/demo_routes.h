@@ -37,6 +37,7 @@ void addSupportRoutes(DemoRouter &api, DemoContext &context);
 void addCorpRoutes(DemoRouter &api, DemoContext &context);
 void addAdminSupportRoutes(DemoRouter &api, DemoContext &context);
 void addAdminUserRoutes(DemoRouter &api, DemoContext &context);
+void addAdminAnnouncementRoutes(DemoRouter &api, DemoContext &context);
 void addServerRoutes(DemoRouter &api, DemoRouter &subscription, DemoContext &context);
 void addSiteRoutes(DemoRouter &web, DemoRouter &probe, DemoContext &context);
 void addControlRoutes(DemoRouter &control, DemoContext &context);

@@ -70,6 +70,7 @@ DemoServer::DemoServer(DemoState &state, std::function<void(const QString &line)
     addCorpRoutes(api, m_context);
     addAdminSupportRoutes(api, m_context);
     addAdminUserRoutes(api, m_context);
+    addAdminAnnouncementRoutes(api, m_context);
     addServerRoutes(api, m_routers[DemoSite::subscription], m_context);
     addSiteRoutes(m_routers[DemoSite::web], m_routers[DemoSite::probe], m_context);
     addControlRoutes(m_routers[DemoSite::control], m_context);

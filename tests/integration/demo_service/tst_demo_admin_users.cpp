@@ -136,12 +136,37 @@ private slots:
         QCOMPARE(users(), before);
     }
 
+    void publishesAndClearsTheAnnouncement()
+    {
+        const auto current = [&] {
+            return m_client->get(api, QStringLiteral("/announcements/current")).object().value("announcement");
+        };
+        const qint64 seededId = current().toObject().value("id").toInteger();
+        const DemoAnswer published = post(QStringLiteral("/admin/announcement"),
+            { { "title", "Работы на сервере" }, { "body", "Ночью возможны перерывы" }, { "push", true } });
+        QCOMPARE(published.status, 200);
+        QCOMPARE(published.object().value("pushed").toBool(true), false); // the demo has no push channel
+        const QJsonObject shown = current().toObject();
+        QCOMPARE(shown.value("title").toString(), QStringLiteral("Работы на сервере"));
+        QVERIFY(shown.value("id").toInteger() != seededId);
+
+        QCOMPARE(post(QStringLiteral("/admin/announcement"), { { "title", "Без текста" } }).status, 422);
+        QCOMPARE(post(QStringLiteral("/admin/announcement"), { { "title", "t" }, { "body", "b" }, { "push", "yes" } })
+                     .status,
+            422);
+        QCOMPARE(current().toObject().value("title").toString(), QStringLiteral("Работы на сервере"));
+
+        QCOMPARE(m_client->send("DELETE", api, QStringLiteral("/admin/announcement"), {}, m_staff, 5000).status, 200);
+        QVERIFY(current().isNull());
+    }
+
     void onlyStaff()
     {
         const QString demo = signedIn(*m_service, *m_client, QStringLiteral("demo@corvane.test"));
         QCOMPARE(m_client->get(api, QStringLiteral("/admin/users"), demo).status, 403);
         QCOMPARE(post(QStringLiteral("/admin/users/1/extend"), { { "days", 30 } }, demo).status, 403);
         QCOMPARE(m_client->get(api, QStringLiteral("/admin/users"), {}).status, 401);
+        QCOMPARE(m_client->send("DELETE", api, QStringLiteral("/admin/announcement"), {}, demo, 5000).status, 403);
     }
 };
 
