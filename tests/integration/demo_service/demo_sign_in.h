@@ -2,6 +2,8 @@
 
 #include "demo_service_runner.h"
 
+#include <memory>
+
 namespace corvane::test {
 
 inline const QString demoApiHost = QStringLiteral("api.corvane.test");
@@ -21,5 +23,31 @@ inline QString signedIn(DemoServiceRunner &service, DemoClient &client, const QS
                               .toString();
     return token.isEmpty() ? QString() : QStringLiteral("Bearer ") + token;
 }
+
+// A run of the service from the seed and a client for it, for a test's
+// init(); stop() in its cleanup().
+struct DemoRun {
+    std::unique_ptr<DemoServiceRunner> service;
+    std::unique_ptr<DemoClient> client;
+
+    // False, with the reason in `error`, when the service did not start.
+    bool start(QString *error)
+    {
+        service = std::make_unique<DemoServiceRunner>();
+        if (!QFile::exists(demoServicePath()) || !service->start({ QStringLiteral("--seed"), demoSeedPath() })) {
+            *error = QStringLiteral("demo service did not start (build corvane-demo-service first): ")
+                + service->errorText();
+            return false;
+        }
+        client = std::make_unique<DemoClient>(service->port());
+        return true;
+    }
+
+    void stop()
+    {
+        client.reset();
+        service.reset();
+    }
+};
 
 } // namespace corvane::test

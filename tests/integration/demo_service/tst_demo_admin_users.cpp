@@ -36,26 +36,23 @@ private:
         return m_client->post(api, path, body, as.isEmpty() ? m_staff : as);
     }
 
-    std::unique_ptr<DemoServiceRunner> m_service;
-    std::unique_ptr<DemoClient> m_client;
+    DemoRun m_run;
+    DemoServiceRunner *m_service = nullptr;
+    DemoClient *m_client = nullptr;
     QString m_staff;
 
 private slots:
     void init()
     {
-        QVERIFY2(QFile::exists(demoServicePath()), "build the corvane-demo-service target first");
-        m_service = std::make_unique<DemoServiceRunner>();
-        QVERIFY2(m_service->start({ QStringLiteral("--seed"), demoSeedPath() }), qPrintable(m_service->errorText()));
-        m_client = std::make_unique<DemoClient>(m_service->port());
+        QString error;
+        QVERIFY2(m_run.start(&error), qPrintable(error));
+        m_service = m_run.service.get();
+        m_client = m_run.client.get();
         m_staff = signedIn(*m_service, *m_client, QStringLiteral("admin@corvane.test"));
         QVERIFY(!m_staff.isEmpty());
     }
 
-    void cleanup()
-    {
-        m_client.reset();
-        m_service.reset();
-    }
+    void cleanup() { m_run.stop(); }
 
     void searchesAccounts()
     {
