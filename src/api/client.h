@@ -124,6 +124,8 @@ public:
     QCoro::Task<AdminSupportSummary> adminSupportSummary();
     // The picture, when given, goes as Base64 beside the text.
     QCoro::Task<> adminSupportReply(qint64 ticketId, QString text, std::optional<QByteArray> picture = std::nullopt);
+    QCoro::Task<QList<SupportTicket>> adminSupportTickets(QString status, QString search);
+    QCoro::Task<SupportThread> adminSupportThread(qint64 ticketId);
     QCoro::Task<> adminSupportStatus(qint64 ticketId, QString status);
 
 private:

@@ -1,4 +1,6 @@
 #include "api/client.h"
+#include "api/form_query.h"
+#include "api/records/support_list.h"
 
 namespace corvane {
 
@@ -15,6 +17,25 @@ QCoro::Task<AdminSupportSummary> ApiClient::adminSupportSummary()
 {
     const Json answer = co_await request("GET", QStringLiteral("/admin/support/summary"));
     co_return AdminSupportSummary::fromJson(answer);
+}
+
+QCoro::Task<QList<SupportTicket>> ApiClient::adminSupportTickets(QString status, QString search)
+{
+    // The search goes even when empty. The status is one of the desk's own
+    // filter names; it is escaped all the same so no text can add a parameter.
+    const QString path = QStringLiteral("/admin/support/tickets?status=") + formQueryValue(status)
+        + QStringLiteral("&q=") + formQueryValue(search);
+    const Json answer = co_await request("GET", path);
+    QList<SupportTicket> tickets;
+    for (const Json &item : supportObjects(answer, "result"))
+        tickets.append(SupportTicket::fromJson(item));
+    co_return tickets;
+}
+
+QCoro::Task<SupportThread> ApiClient::adminSupportThread(qint64 ticketId)
+{
+    const Json answer = co_await request("GET", ticketPath(ticketId, ""));
+    co_return SupportThread::fromJson(answer);
 }
 
 QCoro::Task<> ApiClient::adminSupportReply(qint64 ticketId, QString text, std::optional<QByteArray> picture)

@@ -96,6 +96,9 @@ const QHash<QString, Operation> operations {
     { "publish", [](Rig &r) { attempt(r, r.api.publishAnnouncement("Hi", "Line 1", true)); } },
     { "clear announcement", [](Rig &r) { attempt(r, r.api.clearAnnouncement()); } },
     { "support summary", [](Rig &r) { attempt(r, r.api.adminSupportSummary()); } },
+    { "support tickets all ''", [](Rig &r) { attempt(r, r.api.adminSupportTickets("all", QString())); } },
+    { "support tickets open 'a b'", [](Rig &r) { attempt(r, r.api.adminSupportTickets("open", "a b")); } },
+    { "support thread 5", [](Rig &r) { attempt(r, r.api.adminSupportThread(5)); } },
     { "support reply 5", [](Rig &r) { attempt(r, r.api.adminSupportReply(5, QStringLiteral("Готово"))); } },
     { "support reply 5 picture only",
         [](Rig &r) { attempt(r, r.api.adminSupportReply(5, QString(), QByteArray("\xfb\xff"))); } },
@@ -187,6 +190,9 @@ private Q_SLOTS:
         row("publish", "POST", "/admin/announcement", R"({"title":"Hi","body":"Line 1","push":true})");
         row("clear announcement", "DELETE", "/admin/announcement", "");
         row("support summary", "GET", "/admin/support/summary", "");
+        row("support tickets all ''", "GET", "/admin/support/tickets?status=all&q=", "");
+        row("support tickets open 'a b'", "GET", "/admin/support/tickets?status=open&q=a+b", "");
+        row("support thread 5", "GET", "/admin/support/tickets/5", "");
         row("support reply 5", "POST", "/admin/support/tickets/5/messages", R"({"text":"Готово"})");
         row("support reply 5 picture only", "POST", "/admin/support/tickets/5/messages",
             R"({"text":"","image":"+/8="})");
@@ -299,6 +305,15 @@ private Q_SLOTS:
             return QStringLiteral("%1 %2 %3").arg(s.inProgress).arg(s.open).arg(s.unread);
         };
         QCOMPARE(rig.outcome(rig.api.adminSupportSummary(), describe), expected);
+    }
+
+    void staffTicketsWithoutAListAreNone()
+    {
+        for (const QByteArray &answer : { QByteArray("{}"), QByteArray(R"({"result":null})") }) {
+            Rig rig;
+            rig.answer("GET", "/admin/support/tickets", answer);
+            QVERIFY(syncAwait(rig.clock, rig.api.adminSupportTickets("all", QString())).isEmpty());
+        }
     }
 
     void detailAnswersAreHandedOverUnchanged()
