@@ -1,4 +1,5 @@
 // Decoding what the service sends, at the sizes real accounts reach.
+#include "api/records/admin_user.h"
 #include "api/subscription_body.h"
 
 #include <benchmark/benchmark.h>
@@ -30,6 +31,36 @@ void decodeSubscription(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations()) * body.size());
 }
 BENCHMARK(decodeSubscription)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+std::string adminUsersAnswer(int rows)
+{
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (int i = 0; i < rows; ++i) {
+        const std::string number = QByteArray::number(i).toStdString();
+        list.push_back({ { "id", i }, { "email", QStringLiteral("user%1@mail.test").arg(i).toStdString() },
+            { "telegram_id", nullptr }, { "marzban_username", number }, { "created_at", 1700000000 + i },
+            { "status", "active" }, { "expire", 1800000000 }, { "used_traffic", 123456789 }, { "online_at", nullptr },
+            { "paid_total_rub", 1490 }, { "devices_used", 2 }, { "devices_limit", 5 },
+            { "devices_override", nullptr } });
+    }
+    return nlohmann::ordered_json { { "result", list } }.dump();
+}
+
+// The whole road of a users page: the text parsed, then every row read.
+void parseAdminUsers(benchmark::State &state)
+{
+    const std::string body = adminUsersAnswer(int(state.range(0)));
+    for (auto _ : state) {
+        const auto answer = nlohmann::ordered_json::parse(body);
+        QList<corvane::AdminUser> users;
+        users.reserve(qsizetype(answer["result"].size()));
+        for (const auto &row : answer["result"])
+            users << corvane::AdminUser::fromJson(row);
+        benchmark::DoNotOptimize(users);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(body.size()));
+}
+BENCHMARK(parseAdminUsers)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
