@@ -3,6 +3,7 @@
 #include "api/client.h"
 #include "api/endpoints.h"
 #include "api/form_query.h"
+#include "api_rig.h"
 #include "fake_clock.h"
 #include "fake_http_client.h"
 #include "fake_secret_store.h"
@@ -20,24 +21,12 @@ namespace {
 
 const QString host = QStringLiteral("https://api.corvane.test");
 
-ServiceConfig serviceConfig()
-{
-    ServiceConfig config;
-    config.domains = QStringList { QStringLiteral("corvane.test") };
-    return config;
-}
-
-// An ApiClient on one loopback-only domain, in virtual time.
-struct Rig {
-    FakeClock clock;
-    FakeSettingsStore settings;
-    FakeSecretStore secrets;
-    FakeSystemInfo system;
-    FakeHttpClient http { clock };
-    Endpoints endpoints { serviceConfig() };
-    ApiClient api { settings, secrets, endpoints, http, system };
-
-    Rig() { endpoints.init(settings); }
+// An ApiClient on one domain, in virtual time.
+struct Rig : corvane::test::ApiRig {
+    Rig()
+        : ApiRig({ QStringLiteral("corvane.test") })
+    {
+    }
 
     // `target` is a path, with or without a query.
     void answer(const QByteArray &method, const QString &target, const QByteArray &body, int status = 200)

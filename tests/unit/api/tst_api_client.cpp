@@ -2,6 +2,7 @@
 #include "api/api_format_error.h"
 #include "api/client.h"
 #include "api/endpoints.h"
+#include "api_rig.h"
 #include "fake_clock.h"
 #include "fake_http_client.h"
 #include "fake_secret_store.h"
@@ -17,39 +18,16 @@ using corvane::test::syncAwait;
 
 namespace {
 
-const QStringList domains { QStringLiteral("corvane.test"), QStringLiteral("corvane-mirror.test"),
-    QStringLiteral("corvane-backup.test") };
+const QStringList domains = corvane::test::testDomains;
 const QString deviceId = QStringLiteral("00112233aabbccdd");
 const QString unavailable = QStringLiteral("Сервер временно недоступен — попробуйте через минуту");
 const QString noLink = QStringLiteral("Нет связи с сервером — проверьте интернет");
 // JSON fixtures write "//" as "\/\/": moc reads "//" inside a raw string as a
 // comment and then loses the test class.
 
-ServiceConfig serviceConfig()
-{
-    ServiceConfig config;
-    config.domains = domains;
-    return config;
-}
-
-// Everything an ApiClient talks to, in virtual time.
-struct Rig {
-    FakeClock clock;
-    FakeSettingsStore settings;
-    FakeSecretStore secrets;
-    FakeSystemInfo system;
-    FakeHttpClient http { clock };
-    Endpoints endpoints { serviceConfig() };
-    ApiClient api { settings, secrets, endpoints, http, system };
-
-    Rig()
-    {
-        settings.setString(QStringLiteral("device_id"), deviceId);
-        endpoints.init(settings);
-    }
-    // Background work (the extra links of a subscription) must not outlive
-    // the fakes it talks to.
-    ~Rig() { clock.runUntilIdle(); }
+// An ApiClient on fakes with a known device identity.
+struct Rig : corvane::test::ApiRig {
+    Rig() { settings.setString(QStringLiteral("device_id"), deviceId); }
 
     void signIn() { secrets.values.insert(QStringLiteral("auth_token"), QStringLiteral("tok-1")); }
     // The same outcome on all three API hosts.

@@ -3,6 +3,7 @@
 #include "api/client.h"
 #include "api/endpoints.h"
 #include "api/support_dt.h"
+#include "api_rig.h"
 #include "fake_clock.h"
 #include "fake_http_client.h"
 #include "fake_secret_store.h"
@@ -20,34 +21,16 @@ using corvane::test::syncAwait;
 
 namespace {
 
-const QStringList domains { QStringLiteral("corvane.test"), QStringLiteral("corvane-mirror.test"),
-    QStringLiteral("corvane-backup.test") };
+const QStringList domains = corvane::test::testDomains;
 const QString noLink = QStringLiteral("Нет связи с сервером — проверьте интернет");
 
-ServiceConfig serviceConfig()
-{
-    ServiceConfig config;
-    config.domains = domains;
-    return config;
-}
-
 // An ApiClient on fakes, signed in, in virtual time.
-struct Rig {
-    FakeClock clock;
-    FakeSettingsStore settings;
-    FakeSecretStore secrets;
-    FakeSystemInfo system;
-    FakeHttpClient http { clock };
-    Endpoints endpoints { serviceConfig() };
-    ApiClient api { settings, secrets, endpoints, http, system };
-
+struct Rig : corvane::test::ApiRig {
     Rig()
     {
         settings.setString(QStringLiteral("device_id"), QStringLiteral("00112233aabbccdd"));
         secrets.values.insert(QStringLiteral("auth_token"), QStringLiteral("tok-1"));
-        endpoints.init(settings);
     }
-    ~Rig() { clock.runUntilIdle(); }
 
     void answer(const QByteArray &method, const QString &path, int status, const QByteArray &body)
     {
