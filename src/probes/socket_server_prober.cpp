@@ -17,7 +17,8 @@ QCoro::Task<SocketResult> connectWithin(Clock &clock, QAbstractSocket *socket, V
     auto step = SocketStep::watch(clock, socket);
     QObject::connect(socket, &QAbstractSocket::connected, socket, [step] { step->succeed(); });
     socket->connectToHost(server.host, quint16(server.port));
-    co_return co_await step->until(limit);
+    const SocketResult result = co_await step->until(limit);
+    co_return result;
 }
 
 } // namespace

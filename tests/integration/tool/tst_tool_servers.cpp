@@ -1,3 +1,5 @@
+#include "../probes/probe_listeners.h"
+
 #include <QHostAddress>
 #include <QProcess>
 #include <QRegularExpression>
@@ -31,13 +33,6 @@ ToolRun runTool(const QStringList &arguments)
     run.out = QString::fromUtf8(process.readAllStandardOutput());
     run.err = QString::fromUtf8(process.readAllStandardError());
     return run;
-}
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
 }
 
 } // namespace
@@ -136,7 +131,7 @@ void TestToolServers::ping()
     // The kernel completes the connects on its own; nobody needs to accept.
     QTcpServer listener;
     QVERIFY(listener.listen(QHostAddress::LocalHost));
-    const quint16 port = listening ? listener.serverPort() : freePort();
+    const quint16 port = listening ? listener.serverPort() : corvane::test::refusedPort();
 
     const ToolRun run
         = runTool({ "ping", QStringLiteral("%1://id@127.0.0.1:%2?%3#Рига").arg(scheme).arg(port).arg(query) });
