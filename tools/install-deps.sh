@@ -14,6 +14,7 @@ PACKAGES=(
     qml6-module-qtqml-workerscript qml6-module-qttest qml6-module-qt-labs-platform qml6-module-qtcore
     fonts-noto-color-emoji xvfb xauth libgl1-mesa-dri
     libbenchmark-dev
+    v2ray openssl
 )
 
 missing=()
