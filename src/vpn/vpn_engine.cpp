@@ -1,7 +1,16 @@
 #include "vpn/vpn_engine.h"
 
 #include "vpn/engine_context.h"
-#include "vpn/unavailable_engine.h"
+#include "vpn/engine_network.h"
+#include "xray/client_config.h"
+
+#include <QDir>
+
+#ifdef Q_OS_WIN
+#include "vpn/windows_tun_engine.h"
+#else
+#include "vpn/linux_engine.h"
+#endif
 
 namespace corvane {
 
@@ -45,7 +54,22 @@ void VpnEngine::setStatus(VpnStatus status)
 
 std::unique_ptr<VpnEngine> VpnEngine::forPlatform(const EngineContext &context)
 {
-    return std::make_unique<UnavailableEngine>(context);
+    return forPlatform(context, QString());
+}
+
+std::unique_ptr<VpnEngine> VpnEngine::forPlatform(const EngineContext &context, QString coreDir)
+{
+    const QDir executableDir(context.paths.executableDir);
+    CoreEngineParts parts { coreDir.isEmpty() ? executableDir.filePath(QStringLiteral("xray")) : coreDir,
+        [&service = context.service](
+            const QString &link, bool bypassRu) { return clientConfigText(link, bypassRu, service); },
+        std::make_unique<QtEngineNetwork>(context.clock, context.service) };
+#ifdef Q_OS_WIN
+    return std::make_unique<WindowsTunEngine>(
+        context, std::move(parts), executableDir.filePath(QStringLiteral("sing-box")));
+#else
+    return std::make_unique<LinuxEngine>(context, std::move(parts));
+#endif
 }
 
 } // namespace corvane

@@ -47,14 +47,19 @@ public:
     virtual QCoro::Task<> refreshStatus();
     // Identifier of the active tunnel adapter; -1 when there is none to wait for.
     virtual int tunId() const { return -1; }
+    // True while a tunnel adapter carries the machine's traffic, so direct
+    // measurements would go through it.
+    virtual bool tunActive() const { return false; }
 
     VpnStatus status() const { return m_status; }
     std::optional<QString> lastError() const { return m_lastError; }
     VpnStatusStream &statusStream() { return m_stream; }
     void reportError() { setStatus(VpnStatus::error); }
 
-    // The engine of this platform.
+    // The engine of this platform, with the core in the "xray" folder beside
+    // the executable or in `coreDir` when given.
     static std::unique_ptr<VpnEngine> forPlatform(const EngineContext &context);
+    static std::unique_ptr<VpnEngine> forPlatform(const EngineContext &context, QString coreDir);
 
 protected:
     void setStatus(VpnStatus status);

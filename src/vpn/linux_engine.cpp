@@ -1,0 +1,55 @@
+#include "vpn/linux_engine.h"
+
+#include "vpn/system_tool.h"
+#include "vpn/vpn_log.h"
+
+namespace corvane {
+
+namespace {
+
+const QString noDesktopProxy = QStringLiteral(
+    "Системный прокси здесь не настраивается автоматически — укажите в программах прокси 127.0.0.1:10809 (HTTP) "
+    "или 127.0.0.1:10808 (SOCKS).");
+
+constexpr int goneChecks = 20;
+constexpr Millis goneCheckPause = 50ms;
+
+} // namespace
+
+LinuxEngine::LinuxEngine(const EngineContext &context, CoreEngineParts parts, QString procRoot)
+    : LocalXrayEngine(context, std::move(parts))
+    , m_desktopProxy(context.processes, context.paths.appDataDir)
+    , m_procs(std::move(procRoot))
+{
+}
+
+QCoro::Task<> LinuxEngine::setSystemProxy(bool on)
+{
+    const bool desktopHasProxy = co_await m_desktopProxy.available();
+    if (!desktopHasProxy) {
+        if (on)
+            setLastError(noDesktopProxy);
+        co_return;
+    }
+    if (on)
+        co_await m_desktopProxy.switchOn();
+    else
+        co_await m_desktopProxy.switchOff();
+}
+
+QCoro::Task<> LinuxEngine::killStrayCore()
+{
+    // A core outlives a client that was killed; it still holds the ports.
+    const auto strays = m_procs.withArgument(configPath());
+    for (const qint64 pid : strays) {
+        qCInfo(lcVpn) << "ending a stray core" << pid;
+        const QStringList arguments { QStringLiteral("-KILL"), QString::number(pid) };
+        co_await runSystemTool(processes(), QStringLiteral("kill"), arguments, 5s);
+    }
+    for (const qint64 pid : strays) {
+        for (int check = 0; check < goneChecks && !m_procs.isGone(pid); ++check)
+            co_await clock().sleep(goneCheckPause);
+    }
+}
+
+} // namespace corvane

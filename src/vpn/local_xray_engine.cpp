@@ -1,0 +1,270 @@
+#include "vpn/local_xray_engine.h"
+
+#include "common/detached.h"
+#include "common/failure.h"
+#include "platform/process_runner.h"
+#include "vpn/vpn_log.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace corvane {
+
+namespace {
+
+const QString missingCore = QStringLiteral("Не найдено VPN-ядро (xray) — переустановите приложение");
+const QString coreDidNotStart = QStringLiteral("VPN-ядро не запустилось");
+const QString tunnelSilent = QStringLiteral(
+    "Туннель не отвечает. Если установлен другой VPN — полностью закройте его (и удалите его профиль в "
+    "настройках системы), затем попробуйте снова.");
+const QString interception = QStringLiteral(
+    "Соединение перехватывает другое VPN-приложение. Нажмите «Подключиться» ещё раз — попробуем закрыть его "
+    "автоматически.");
+
+constexpr int portAttempts = 25;
+constexpr Millis portAttemptLimit = 300ms;
+constexpr Millis portRetryPause = 120ms;
+constexpr qint64 probeWindowMs = 6000;
+constexpr qint64 secondVpnCheckAfterMs = 4000;
+constexpr Millis probeTimeout = 4000ms;
+constexpr Millis probePause = 400ms;
+constexpr int keptCoreLines = 5;
+
+} // namespace
+
+// One started core. `exited` is how the waits of a connect learn that this
+// core is over (it ended, or the engine ended it); `reported` keeps the
+// interception handling to once per core.
+struct LocalXrayEngine::CoreRun {
+    bool exited = false;
+    bool reported = false;
+};
+
+LocalXrayEngine::LocalXrayEngine(const EngineContext &context, CoreEngineParts parts)
+    : m_clock(context.clock)
+    , m_processes(context.processes)
+    , m_service(context.service)
+    , m_paths(context.paths)
+    , m_xrayDir(std::move(parts.xrayDir))
+    , m_buildConfig(std::move(parts.buildConfig))
+    , m_network(std::move(parts.network))
+{
+}
+
+LocalXrayEngine::~LocalXrayEngine() = default;
+
+QString LocalXrayEngine::coreExecutable() const
+{
+    return QDir(m_xrayDir).filePath(coreExecutableName());
+}
+
+QString LocalXrayEngine::configPath() const
+{
+    return QDir(m_paths.tempDir).filePath(QStringLiteral("corvane-xray.json"));
+}
+
+QCoro::Task<std::optional<QString>> LocalXrayEngine::detectOtherVpn()
+{
+    co_return std::nullopt;
+}
+
+QCoro::Task<bool> LocalXrayEngine::tryStopOtherVpn()
+{
+    co_return false;
+}
+
+QCoro::Task<> LocalXrayEngine::connect(QString link, bool bypassRu, QStringList)
+{
+    if (!QFileInfo(coreExecutable()).isFile())
+        throw Failure(missingCore);
+    setStatus(VpnStatus::connecting);
+    setLastError(std::nullopt);
+    std::exception_ptr failure;
+    try {
+        co_await runConnect(std::move(link), bypassRu);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure)
+        co_return;
+    setStatus(VpnStatus::error);
+    try {
+        co_await disconnect();
+    } catch (const std::exception &cleanup) {
+        // The connect's own failure is what the user needs to read.
+        qCWarning(lcVpn).noquote() << "disconnect after a failed connect:" << cleanup.what();
+    }
+    std::rethrow_exception(failure);
+}
+
+QCoro::Task<> LocalXrayEngine::runConnect(QString link, bool bypassRu)
+{
+    co_await checkOtherVpn();
+    writeConfig(m_buildConfig(link, bypassRu));
+    co_await killStrayCore();
+    auto run = startCore();
+    co_await waitForPort(run);
+    prepareSystemRoute();
+    co_await probeTunnel(run);
+}
+
+QCoro::Task<> LocalXrayEngine::checkOtherVpn()
+{
+    const auto other = co_await detectOtherVpn();
+    if (!other)
+        co_return;
+    const bool stopped = co_await tryStopOtherVpn();
+    if (stopped)
+        co_return;
+    throw Failure(QStringLiteral("Мешает другой VPN — «%1». Мы попробовали закрыть его автоматически, но не вышло. "
+                                 "Закройте его вручную (в том числе значок в строке меню) и подключитесь снова.")
+                      .arg(*other));
+}
+
+void LocalXrayEngine::writeConfig(const std::string &text) const
+{
+    QDir().mkpath(m_paths.tempDir);
+    QSaveFile file(configPath());
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size())
+        || !file.commit()) {
+        qCWarning(lcVpn).noquote() << "cannot write" << configPath() << file.errorString();
+        throw Failure(coreDidNotStart);
+    }
+}
+
+std::shared_ptr<LocalXrayEngine::CoreRun> LocalXrayEngine::startCore()
+{
+    m_coreLines.clear();
+    endCore();
+    auto run = std::make_shared<CoreRun>();
+    auto environment = QProcessEnvironment::systemEnvironment();
+    // The core finds its geosite and geoip data there.
+    environment.insert(QStringLiteral("XRAY_LOCATION_ASSET"), m_xrayDir);
+    QString error;
+    m_process = m_processes.start(coreExecutable(), { QStringLiteral("run"), QStringLiteral("-c"), configPath() },
+        m_xrayDir, environment, &error);
+    if (!m_process) {
+        qCWarning(lcVpn).noquote() << "core did not start:" << error;
+        throw Failure(coreDidNotStart);
+    }
+    m_run = run;
+    auto *process = m_process.get();
+    QObject::connect(process, &ChildProcess::standardOutputLine, process,
+        [this, run](const QString &line) { onCoreLine(run, line); });
+    QObject::connect(process, &ChildProcess::standardErrorLine, process,
+        [this, run](const QString &line) { onCoreLine(run, line); });
+    QObject::connect(process, &ChildProcess::exited, process, [this, run](int, bool) { onCoreExited(run); });
+    return run;
+}
+
+QCoro::Task<> LocalXrayEngine::waitForPort(std::shared_ptr<CoreRun> run)
+{
+    for (int attempt = 0; attempt < portAttempts && !run->exited; ++attempt) {
+        const bool listening = co_await m_network->portOpens(httpPort, portAttemptLimit);
+        if (listening)
+            co_return;
+        co_await m_clock.sleep(portRetryPause);
+    }
+    throw Failure(coreDidNotStart + coreTail());
+}
+
+QCoro::Task<> LocalXrayEngine::probeTunnel(std::shared_ptr<CoreRun> run)
+{
+    const qint64 started = m_clock.now();
+    bool checkedOtherVpnAgain = false;
+    const auto proxy = QStringLiteral("127.0.0.1:%1").arg(httpPort);
+    while (m_clock.now() - started < probeWindowMs && !run->exited) {
+        const bool works = co_await m_network->internetWorks(proxy, probeTimeout);
+        if (works) {
+            // A disconnect or a dying core during the probe must not leave
+            // the system routed into a core that is gone.
+            if (run->exited)
+                break;
+            co_await setSystemProxy(true);
+            if (run->exited)
+                break;
+            setStatus(VpnStatus::connected);
+            co_return;
+        }
+        if (!checkedOtherVpnAgain && m_clock.now() - started > secondVpnCheckAfterMs) {
+            checkedOtherVpnAgain = true;
+            const auto other = co_await detectOtherVpn();
+            if (other)
+                co_await tryStopOtherVpn();
+        }
+        co_await m_clock.sleep(probePause);
+    }
+    throw Failure(tunnelSilent + coreTail());
+}
+
+void LocalXrayEngine::onCoreLine(const std::shared_ptr<CoreRun> &run, const QString &line)
+{
+    const auto trimmed = line.trimmed();
+    if (!trimmed.isEmpty()) {
+        m_coreLines << trimmed;
+        if (m_coreLines.size() > keptCoreLines)
+            m_coreLines.removeFirst();
+    }
+    if (run->reported || status() != VpnStatus::connected || !line.contains(QLatin1String("received real certificate")))
+        return;
+    run->reported = true;
+    setLastError(interception);
+    // Listeners hear the error first, then the disconnect's own status.
+    setStatus(VpnStatus::error);
+    runDetached(disconnect(), lcVpn(), "disconnect after an interception");
+}
+
+void LocalXrayEngine::onCoreExited(const std::shared_ptr<CoreRun> &run)
+{
+    run->exited = true;
+    if (run != m_run)
+        return;
+    if (status() != VpnStatus::connected && status() != VpnStatus::connecting)
+        return;
+    setStatus(VpnStatus::disconnected);
+    runDetached(setSystemProxy(false), lcVpn(), "switching routing off after the core ended");
+}
+
+void LocalXrayEngine::endCore()
+{
+    if (m_run)
+        m_run->exited = true;
+    m_run.reset();
+    if (m_process) {
+        m_process->kill();
+        m_process.reset();
+    }
+}
+
+QCoro::Task<> LocalXrayEngine::disconnect()
+{
+    // The core is ended and the status settled even when routing cannot be
+    // switched off, so no core outlives a failed switch-off.
+    std::exception_ptr failure;
+    try {
+        co_await setSystemProxy(false);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    endCore();
+    setStatus(VpnStatus::disconnected);
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+QCoro::Task<> LocalXrayEngine::cleanupAtLaunch()
+{
+    try {
+        co_await setSystemProxy(false);
+    } catch (const std::exception &failure) {
+        qCWarning(lcVpn).noquote() << "launch clean-up:" << failure.what();
+    }
+}
+
+QString LocalXrayEngine::coreTail() const
+{
+    return m_coreLines.isEmpty() ? QString() : QStringLiteral("\n\nЯдро сказало: ") + m_coreLines.last();
+}
+
+} // namespace corvane

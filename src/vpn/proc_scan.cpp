@@ -1,0 +1,39 @@
+#include "vpn/proc_scan.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace corvane {
+
+QList<qint64> ProcScan::withArgument(const QString &argument) const
+{
+    QList<qint64> found;
+    const QByteArray wanted = argument.toUtf8();
+    const auto entries = QDir(m_root).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const auto &entry : entries) {
+        bool numeric = false;
+        const qint64 pid = entry.toLongLong(&numeric);
+        if (!numeric)
+            continue;
+        QFile cmdline(QDir(m_root).filePath(entry + QStringLiteral("/cmdline")));
+        if (!cmdline.open(QIODevice::ReadOnly))
+            continue; // gone meanwhile, or not ours to read
+        if (cmdline.readAll().split('\0').contains(wanted))
+            found << pid;
+    }
+    return found;
+}
+
+bool ProcScan::isGone(qint64 pid) const
+{
+    QFile stat(QDir(m_root).filePath(QString::number(pid) + QStringLiteral("/stat")));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    // "pid (name) state ...": the name may hold spaces and parentheses, so
+    // the state follows the last ')'.
+    const QByteArray text = stat.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    return close >= 0 && text.mid(close + 1).trimmed().startsWith('Z');
+}
+
+} // namespace corvane

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "fake_clock.h"
+#include "fake_engine_network.h"
+#include "fake_process_runner.h"
+#include "platform/service_config.h"
+#include "vpn/engine_context.h"
+#include "vpn/local_xray_engine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace corvane::test {
+
+// Folders, clock, runner and network of one engine under test. The core
+// executable exists unless a test removes it; the config builder echoes its
+// input so tests can read what the engine wrote.
+struct EngineRig {
+    EngineRig()
+        : runner(clock)
+        , service(ServiceConfig::builtIn())
+    {
+        paths.executableDir = root.filePath(QStringLiteral("bin"));
+        paths.tempDir = root.filePath(QStringLiteral("tmp"));
+        paths.programData = root.filePath(QStringLiteral("ProgramData"));
+        paths.appDataDir = root.filePath(QStringLiteral("appdata"));
+        for (const auto &dir : { paths.executableDir, paths.tempDir, paths.appDataDir, xrayDir(), procRoot() })
+            QDir().mkpath(dir);
+    }
+
+    QString xrayDir() const { return root.filePath(QStringLiteral("bin/xray")); }
+    QString procRoot() const { return root.filePath(QStringLiteral("proc")); }
+    void placeCore(const QString &name)
+    {
+        QFile core(QDir(xrayDir()).filePath(name));
+        core.open(QIODevice::WriteOnly);
+    }
+
+    EngineContext context() { return EngineContext { clock, runner, service, paths }; }
+
+    // The parts an engine takes; `network` is handed over and stays
+    // reachable through the returned pointer.
+    CoreEngineParts parts(FakeEngineNetwork **network)
+    {
+        auto owned = std::make_unique<FakeEngineNetwork>(clock);
+        *network = owned.get();
+        return CoreEngineParts { xrayDir(),
+            [](const QString &link, bool bypassRu) {
+                if (link == QStringLiteral("bad://link"))
+                    throw std::runtime_error("url is invalid");
+                return QStringLiteral("{\"link\":\"%1\",\"bypassRu\":%2}")
+                    .arg(link, bypassRu ? QStringLiteral("true") : QStringLiteral("false"))
+                    .toStdString();
+            },
+            std::move(owned) };
+    }
+
+    QTemporaryDir root;
+    FakeClock clock;
+    FakeProcessRunner runner;
+    ServiceConfig service;
+    Paths paths;
+};
+
+// Every status an engine's stream delivered, by name, in order.
+struct StatusLog {
+    explicit StatusLog(VpnEngine &engine)
+    {
+        QObject::connect(&engine.statusStream(), &VpnStatusStream::changed, &engine.statusStream(),
+            [this](VpnStatus status) { names << vpnStatusName(status); });
+    }
+    QStringList names;
+};
+
+} // namespace corvane::test

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "fake_process_runner.h"
+
+#include <QMap>
+
+namespace corvane::test {
+
+// A desktop's settings as `gsettings` would show them, served through the
+// fake runner. Values are GVariant texts, as gsettings prints them.
+struct FakeGsettings {
+    // GNOME's defaults: no proxy.
+    FakeGsettings()
+    {
+        const QString proxy = QStringLiteral("org.gnome.system.proxy");
+        values = {
+            { proxy + " mode", "'none'" },
+            { proxy + " ignore-hosts", "['localhost', '127.0.0.0/8', '::1']" },
+            { proxy + " autoconfig-url", "''" },
+            { proxy + ".http host", "''" },
+            { proxy + ".http port", "8080" },
+            { proxy + ".https host", "''" },
+            { proxy + ".https port", "0" },
+            { proxy + ".socks host", "''" },
+            { proxy + ".socks port", "0" },
+        };
+    }
+
+    void serve(FakeProcessRunner &runner)
+    {
+        runner.onProgram(QStringLiteral("gsettings"), [this](const FakeProcessCall &call) {
+            FakeRunAnswer answer;
+            if (!available) {
+                answer.exitCode = 1;
+                answer.standardError = "No such schema";
+                return answer;
+            }
+            const auto &a = call.arguments;
+            if (a.value(0) == "set" && a.size() == 4) {
+                values[a[1] + ' ' + a[2]] = a[3];
+                sets << a[1] + ' ' + a[2] + ' ' + a[3];
+            } else if (a.value(0) == "get" && a.size() == 3 && values.contains(a[1] + ' ' + a[2])) {
+                answer.standardOutput = values[a[1] + ' ' + a[2]].toUtf8() + '\n';
+            } else if (a.value(0) != "list-keys") {
+                answer.exitCode = 1;
+            }
+            return answer;
+        });
+    }
+
+    QString value(const QString &schemaAndKey) const { return values.value(schemaAndKey); }
+
+    bool available = true;
+    QMap<QString, QString> values;
+    QStringList sets;
+};
+
+} // namespace corvane::test

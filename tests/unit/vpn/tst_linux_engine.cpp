@@ -1,0 +1,204 @@
+#include "engine_rig.h"
+#include "fake_gsettings.h"
+#include "sync_await.h"
+#include "vpn/linux_engine.h"
+
+#include <QtTest>
+
+using namespace corvane;
+using namespace corvane::test;
+
+namespace {
+
+const QString proxy = QStringLiteral("org.gnome.system.proxy");
+
+// One run of the client: an engine over the shared rig, so a second run
+// finds what the first one left behind.
+struct Run {
+    explicit Run(EngineRig &rig)
+        : engine(rig.context(), rig.parts(&network), rig.procRoot())
+    {
+    }
+    FakeEngineNetwork *network = nullptr;
+    LinuxEngine engine;
+};
+
+struct Fixture {
+    Fixture()
+    {
+        rig.placeCore(QStringLiteral("xray"));
+        desktop.serve(rig.runner);
+    }
+    void connect(Run &run) { syncAwait(rig.clock, run.engine.connect(QStringLiteral("vless://server"), false, {})); }
+    QString journalPath() const { return QDir(rig.paths.appDataDir).filePath("system-proxy-journal.json"); }
+    // The user's own corporate proxy.
+    void setUserProxy()
+    {
+        desktop.values[proxy + " mode"] = "'manual'";
+        desktop.values[proxy + ".http host"] = "'proxy.corp.test'";
+        desktop.values[proxy + ".http port"] = "3128";
+        desktop.values[proxy + " ignore-hosts"] = "['*.corp.test']";
+    }
+
+    EngineRig rig;
+    FakeGsettings desktop;
+};
+
+void writeProcess(const QString &procRoot, qint64 pid, const QByteArrayList &arguments, const QByteArray &state)
+{
+    const QByteArray cmdline = arguments.join('\0') + '\0';
+    const QDir dir(QDir(procRoot).filePath(QString::number(pid)));
+    QDir().mkpath(dir.path());
+    QFile cmd(dir.filePath("cmdline"));
+    cmd.open(QIODevice::WriteOnly);
+    cmd.write(cmdline);
+    QFile stat(dir.filePath("stat"));
+    stat.open(QIODevice::WriteOnly);
+    stat.write(QByteArray::number(pid) + " (v2 ray) " + state + " 1 1");
+}
+
+} // namespace
+
+class TestLinuxEngine : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void pointsTheDesktopAtTheCore()
+    {
+        Fixture f;
+        Run run(f.rig);
+        f.connect(run);
+        QCOMPARE(f.desktop.sets,
+            QStringList({
+                proxy
+                    + " ignore-hosts ['localhost', '127.0.0.0/8', '::1', '10.0.0.0/8', '172.16.0.0/12', "
+                      "'192.168.0.0/16']",
+                proxy + ".http host '127.0.0.1'",
+                proxy + ".http port 10809",
+                proxy + ".https host '127.0.0.1'",
+                proxy + ".https port 10809",
+                proxy + ".socks host '127.0.0.1'",
+                proxy + ".socks port 10808",
+                proxy + " mode 'manual'",
+            }));
+        QVERIFY(!run.engine.lastError());
+        QCOMPARE(run.engine.tunId(), -1);
+    }
+
+    void switchingOffRestoresWhatTheUserHad_data()
+    {
+        QTest::addColumn<bool>("userProxy");
+        QTest::addColumn<bool>("crashInBetween");
+        QTest::addRow("no proxy, clean disconnect") << false << false;
+        QTest::addRow("own corporate proxy, clean disconnect") << true << false;
+        QTest::addRow("own corporate proxy, client killed, next launch cleans up") << true << true;
+    }
+    void switchingOffRestoresWhatTheUserHad()
+    {
+        QFETCH(bool, userProxy);
+        QFETCH(bool, crashInBetween);
+        Fixture f;
+        if (userProxy)
+            f.setUserProxy();
+        const auto before = f.desktop.values;
+        {
+            Run run(f.rig);
+            f.connect(run);
+            QCOMPARE(f.desktop.value(proxy + ".http port"), "10809");
+            QVERIFY(QFile::exists(f.journalPath()));
+            if (!crashInBetween)
+                syncAwait(f.rig.clock, run.engine.disconnect());
+        }
+        if (crashInBetween) {
+            Run next(f.rig);
+            syncAwait(f.rig.clock, next.engine.cleanupAtLaunch());
+        }
+        QCOMPARE(f.desktop.values, before);
+        QVERIFY(!QFile::exists(f.journalPath()));
+    }
+
+    void secondSwitchOnKeepsTheUsersJournal()
+    {
+        Fixture f;
+        f.setUserProxy();
+        const auto before = f.desktop.values;
+        {
+            Run first(f.rig);
+            f.connect(first);
+        }
+        Run second(f.rig);
+        f.connect(second);
+        syncAwait(f.rig.clock, second.engine.disconnect());
+        QCOMPARE(f.desktop.values, before);
+    }
+
+    void withoutJournalOnlyOurProxyIsCleared_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("modeAfter");
+        QTest::addRow("stale proxy at our core: cleared") << "'127.0.0.1'"
+                                                          << "10809"
+                                                          << "'none'";
+        QTest::addRow("user's proxy elsewhere: kept") << "'proxy.corp.test'"
+                                                      << "3128"
+                                                      << "'manual'";
+        QTest::addRow("user's proxy on loopback, another port: kept") << "'127.0.0.1'"
+                                                                      << "8888"
+                                                                      << "'manual'";
+    }
+    void withoutJournalOnlyOurProxyIsCleared()
+    {
+        QFETCH(QString, host);
+        QFETCH(QString, port);
+        QFETCH(QString, modeAfter);
+        Fixture f;
+        f.desktop.values[proxy + " mode"] = "'manual'";
+        f.desktop.values[proxy + ".http host"] = host;
+        f.desktop.values[proxy + ".http port"] = port;
+        Run run(f.rig);
+        syncAwait(f.rig.clock, run.engine.cleanupAtLaunch());
+        QCOMPARE(f.desktop.value(proxy + " mode"), modeAfter);
+        QCOMPARE(f.desktop.value(proxy + ".http host"), host);
+        QCOMPARE(f.desktop.sets.size(), modeAfter == "'none'" ? 1 : 0);
+    }
+
+    void withoutDesktopSettingsConnectsAndSaysWhere()
+    {
+        Fixture f;
+        f.desktop.available = false;
+        Run run(f.rig);
+        f.connect(run);
+        QCOMPARE(run.engine.status(), VpnStatus::connected);
+        QCOMPARE(run.engine.lastError().value_or(QString()),
+            QStringLiteral("Системный прокси здесь не настраивается автоматически — укажите в программах прокси "
+                           "127.0.0.1:10809 (HTTP) или 127.0.0.1:10808 (SOCKS)."));
+        QVERIFY(f.desktop.sets.isEmpty());
+        syncAwait(f.rig.clock, run.engine.disconnect());
+        QVERIFY(f.desktop.sets.isEmpty());
+    }
+
+    void endsOnlyCoresStartedWithOurConfiguration()
+    {
+        Fixture f;
+        Run run(f.rig);
+        const QByteArray ours = run.engine.configPath().toUtf8();
+        writeProcess(f.rig.procRoot(), 111, { "v2ray", "-c", ours }, "S");
+        writeProcess(f.rig.procRoot(), 222, { "xray", "run", "-c", "/elsewhere/corvane-xray.json" }, "S");
+        writeProcess(f.rig.procRoot(), 333, { "less", ours + ".bak" }, "S");
+        // The stray ends a moment after the kill, as a real one does.
+        f.rig.runner.onProgram("kill", [&f](const FakeProcessCall &) {
+            f.rig.clock.schedule(120ms, 0ms, [&f] { writeProcess(f.rig.procRoot(), 111, {}, "Z"); });
+            return FakeRunAnswer {};
+        });
+        const qint64 started = f.rig.clock.now();
+        f.connect(run);
+        QCOMPARE(f.rig.runner.commandLines().filter(QRegularExpression("^kill ")), QStringList { "kill -KILL 111" });
+        const auto startIndex = f.rig.runner.commandLines().indexOf(QRegularExpression(".*/xray run -c .*"));
+        QVERIFY(startIndex > f.rig.runner.commandLines().indexOf("kill -KILL 111"));
+        // The new core started only once the stray was gone.
+        QVERIFY(f.rig.clock.now() - started >= 120);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLinuxEngine)
+#include "tst_linux_engine.moc"
