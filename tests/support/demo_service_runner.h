@@ -3,6 +3,9 @@
 // Starts the real demo service binary and talks to it over loopback, sending
 // the service's host names in the Host header as the client does.
 
+#include "platform/service_config.h"
+
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -88,7 +91,10 @@ public:
         return printed ? code : QString();
     }
 
+    // The shared port: every host, the probes and the control routes.
     quint16 port() const { return m_port; }
+    // The port of `domain`'s own hosts; 0 when the service named none.
+    quint16 domainPort(const QString &domain) const { return m_domainPorts.value(domain); }
     const QStringList &lines() const { return m_lines; }
     QString errorText() { return QString::fromUtf8(m_process.readAllStandardError()); }
     int exitCode() const { return m_process.exitCode(); }
@@ -98,6 +104,7 @@ private:
     void readOutput()
     {
         static const QRegularExpression listening(QStringLiteral("^listening on http://127\\.0\\.0\\.1:(\\d+)$"));
+        static const QRegularExpression domain(QStringLiteral("^domain (\\S+) on http://127\\.0\\.0\\.1:(\\d+)$"));
         m_pending += m_process.readAllStandardOutput();
         qsizetype end = 0;
         while ((end = m_pending.indexOf('\n')) >= 0) {
@@ -106,6 +113,8 @@ private:
             m_lines.append(line);
             if (const QRegularExpressionMatch match = listening.match(line); match.hasMatch())
                 m_port = static_cast<quint16>(match.captured(1).toUInt());
+            if (const QRegularExpressionMatch match = domain.match(line); match.hasMatch())
+                m_domainPorts.insert(match.captured(1), static_cast<quint16>(match.captured(2).toUInt()));
         }
     }
 
@@ -113,7 +122,31 @@ private:
     QByteArray m_pending;
     QStringList m_lines;
     quint16 m_port = 0;
+    QHash<QString, quint16> m_domainPorts;
 };
+
+// Starts `service` from the seed with its development override written into
+// `folder`, and answers the client's configuration with that override
+// applied; empty with `error` set when either step fails.
+inline std::optional<ServiceConfig> startWithOverride(DemoServiceRunner &service, const QString &folder, QString *error)
+{
+    const QString path = folder + QStringLiteral("/dev-service.json");
+    if (!QFile::exists(demoServicePath())
+        || !service.start({ QStringLiteral("--seed"), demoSeedPath(), QStringLiteral("--print-config"), path })) {
+        *error
+            = QStringLiteral("demo service did not start (build corvane-demo-service first): ") + service.errorText();
+        return std::nullopt;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("no override written: ") + file.errorString();
+        return std::nullopt;
+    }
+    ServiceConfig config = ServiceConfig::builtIn();
+    if (!config.applyOverride(file.readAll(), error))
+        return std::nullopt;
+    return config;
+}
 
 struct DemoAnswer {
     QNetworkReply::NetworkError error = QNetworkReply::NoError;

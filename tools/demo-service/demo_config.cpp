@@ -10,19 +10,21 @@ QString endpointText(const QHostAddress &address, quint16 port)
     return QStringLiteral("%1:%2").arg(host).arg(port);
 }
 
-DemoJson developmentOverride(
-    const DemoHosts &hosts, const QList<DemoProbe> &probes, const QHostAddress &address, quint16 port)
+DemoJson developmentOverride(const DemoHosts &hosts, const DemoDomainPorts &ports, const QList<DemoProbe> &probes,
+    const QHostAddress &address, quint16 sharedPort)
 {
     DemoJson domains = DemoJson::array();
     for (const QString &domain : hosts.domains())
         domains.push_back(domain.toStdString());
     DemoJson hostMap = DemoJson::object();
-    const std::string endpoint = endpointText(address, port).toStdString();
-    for (const QString &host : hosts.serviceHosts())
-        hostMap[host.toStdString()] = endpoint;
+    for (const QString &host : hosts.serviceHosts()) {
+        const std::optional<DemoHostMatch> match = hosts.classify(host.toLatin1());
+        const quint16 port = match && ports.contains(match->domain) ? ports.portOf(match->domain) : sharedPort;
+        hostMap[host.toStdString()] = endpointText(address, port).toStdString();
+    }
     DemoJson probeList = DemoJson::array();
     for (const DemoProbe &probe : probes) {
-        probeList.push_back({ { "address", address.toString().toStdString() }, { "port", port },
+        probeList.push_back({ { "address", address.toString().toStdString() }, { "port", sharedPort },
             { "path", probe.path.toStdString() }, { "host", probe.host.toStdString() } });
     }
     return { { "domains", domains }, { "hosts", hostMap }, { "probes", probeList } };

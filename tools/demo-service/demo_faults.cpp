@@ -30,6 +30,10 @@ std::optional<DemoFault> DemoFault::named(const QString &name)
         return DemoFault { Action::close, {} };
     if (name == QLatin1String("cut-body"))
         return DemoFault { Action::cutBody, {} };
+    if (name == QLatin1String("reset"))
+        return DemoFault { Action::reset, {} };
+    if (name == QLatin1String("refuse"))
+        return DemoFault { Action::refuse, {} };
     if (name == QLatin1String("empty"))
         return answering({ 200, "application/json", {} });
     if (name == QLatin1String("non-utf8"))
@@ -44,7 +48,8 @@ std::optional<DemoFault> DemoFault::named(const QString &name)
             return answering(DemoResponse::detail(*status, QStringLiteral("Ошибка на стороне сервиса")));
         return std::nullopt;
     }
-    if (const std::optional<int> status = errorStatus(name))
+    const QString statusText = name.endsWith(QLatin1String("-page")) ? name.chopped(5) : name;
+    if (const std::optional<int> status = errorStatus(statusText))
         return answering(DemoResponse::html(*status, QStringLiteral("Error %1").arg(*status)));
     return std::nullopt;
 }
@@ -54,9 +59,14 @@ DemoFaults::DemoFaults(QStringList domains)
 {
 }
 
+bool DemoFaults::accepts(const QString &domain, const QString &name) const
+{
+    return m_domains.contains(domain) && (name == QLatin1String("none") || DemoFault::named(name));
+}
+
 bool DemoFaults::set(const QString &domain, const QString &name)
 {
-    if (!m_domains.contains(domain))
+    if (!accepts(domain, name))
         return false;
     if (name == QLatin1String("none")) {
         m_faults.remove(domain);

@@ -35,6 +35,11 @@ DemoResponse DemoResponse::json(const DemoJson &value, int status)
     return { status, "application/json", QByteArray::fromStdString(value.dump()) };
 }
 
+DemoResponse DemoResponse::ok()
+{
+    return json({ { "ok", true } });
+}
+
 DemoResponse DemoResponse::detail(int status, const QString &text)
 {
     return json(DemoJson { { "detail", text.toStdString() } }, status);

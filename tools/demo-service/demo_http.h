@@ -40,6 +40,8 @@ struct DemoResponse {
     QByteArray body;
 
     static DemoResponse json(const DemoJson &value, int status = 200);
+    // {"ok": true}: a change made.
+    static DemoResponse ok();
     // A refusal the client shows to the user as it is: {"detail": text}.
     static DemoResponse detail(int status, const QString &text);
     // The kind of page a web server or a fronting proxy answers with.

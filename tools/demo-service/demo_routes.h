@@ -6,6 +6,7 @@
 
 namespace corvane {
 
+class DemoDomainPorts;
 class DemoFaults;
 struct DemoAccount;
 struct DemoState;
@@ -14,6 +15,7 @@ struct DemoState;
 struct DemoContext {
     DemoState &state;
     DemoFaults &faults;
+    DemoDomainPorts &ports;
     // One line to standard output, for what a person at the terminal reads
     // (sign-in codes).
     std::function<void(const QString &line)> print;
@@ -38,6 +40,8 @@ void addCorpRoutes(DemoRouter &api, DemoContext &context);
 void addAdminSupportRoutes(DemoRouter &api, DemoContext &context);
 void addAdminUserRoutes(DemoRouter &api, DemoContext &context);
 void addAdminAnnouncementRoutes(DemoRouter &api, DemoContext &context);
+void addAdminOverviewRoutes(DemoRouter &api, DemoContext &context);
+void addAdminRecordRoutes(DemoRouter &api, DemoContext &context);
 void addServerRoutes(DemoRouter &api, DemoRouter &subscription, DemoContext &context);
 void addSiteRoutes(DemoRouter &web, DemoRouter &probe, DemoContext &context);
 void addControlRoutes(DemoRouter &control, DemoContext &context);

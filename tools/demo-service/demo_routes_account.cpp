@@ -18,7 +18,7 @@ DemoJson accountAnswer(const DemoState &state, const DemoAccount &account, qint6
         { "subscription_url", state.subscriptionUrl(account).toStdString() },
         { "is_admin", account.isAdmin },
         { "devices_used", account.devices.size() },
-        { "devices_limit", account.devicesLimit },
+        { "devices_limit", account.deviceLimit() },
     };
 }
 

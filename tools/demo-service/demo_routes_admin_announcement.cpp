@@ -41,7 +41,7 @@ void addAdminAnnouncementRoutes(DemoRouter &api, DemoContext &context)
     api.add("DELETE", QStringLiteral("/admin/announcement"),
         whenStaff(state, [&state](DemoAccount &, const DemoRequest &, const QStringList &) {
             state.announcement.reset();
-            return DemoResponse::json({ { "ok", true } });
+            return DemoResponse::ok();
         }));
 }
 

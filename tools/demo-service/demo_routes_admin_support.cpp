@@ -63,7 +63,7 @@ DemoJson userAnswer(DemoState &state, const QString &email)
         return { { "email", email.toStdString() } };
     return { { "id", account->id }, { "email", email.toStdString() }, { "status", account->status.toStdString() },
         { "expire", account->expireAt ? DemoJson(*account->expireAt) : DemoJson(nullptr) },
-        { "devices_used", account->devices.size() }, { "devices_limit", account->devicesLimit } };
+        { "devices_used", account->devices.size() }, { "devices_limit", account->deviceLimit() } };
 }
 
 DemoResponse reply(DemoState &state, DemoTicket &ticket, const DemoRequest &request)
@@ -87,7 +87,7 @@ DemoResponse setStatus(DemoTicket &ticket, const DemoRequest &request)
     if (!ticketStatuses.contains(status))
         return DemoResponse::detail(422, QStringLiteral("Статус: open, in_progress или resolved"));
     ticket.status = status;
-    return DemoResponse::json({ { "ok", true } });
+    return DemoResponse::ok();
 }
 
 // Runs `change` on the ticket named by the first capture.

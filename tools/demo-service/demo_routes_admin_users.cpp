@@ -1,5 +1,7 @@
-// The staff's view of accounts: search, switch off and on, extend, delete.
+// The staff's view of accounts: search, detail, switch off and on, extend,
+// device limit, traffic counter, subscription link, devices, deletion.
 
+#include "demo_admin_records_json.h"
 #include "demo_routes.h"
 #include "demo_state.h"
 
@@ -14,14 +16,45 @@ namespace {
 constexpr qint64 secondsPerDay = 24 * 60 * 60;
 // Longer than any plan sold; a typo of extra digits is refused.
 constexpr qint64 maxExtendDays = 3650;
+// More than any household or office plan; a typo is refused.
+constexpr qint64 maxDeviceLimit = 100;
 
-DemoJson userAnswer(const DemoAccount &account, qint64 now)
+DemoJson userAnswer(const DemoState &state, const DemoAccount &account, qint64 now)
 {
-    return { { "id", account.id }, { "email", account.email.toStdString() },
+    DemoJson user = { { "id", account.id }, { "email", account.email.toStdString() },
         { "marzban_username", QStringLiteral("user_%1").arg(account.id).toStdString() },
         { "created_at", account.createdAt }, { "status", account.statusAt(now).toStdString() },
-        { "expire", account.expireAt ? DemoJson(*account.expireAt) : DemoJson(nullptr) },
-        { "devices_used", account.devices.size() }, { "devices_limit", account.devicesLimit } };
+        { "expire", optionalJson(account.expireAt) }, { "used_traffic", account.usedTraffic },
+        { "online_at", optionalJson(account.onlineAt()) }, { "paid_total_rub", state.admin.paidTotalOf(account.email) },
+        { "devices_used", account.devices.size() }, { "devices_limit", account.deviceLimit() } };
+    // Absent, not null, unless a personal limit is set.
+    if (account.devicesOverride)
+        user["devices_override"] = *account.devicesOverride;
+    if (account.telegramId)
+        user["telegram_id"] = *account.telegramId;
+    return user;
+}
+
+// What the detail sheet shows: the account's devices, payments and consents.
+DemoJson detailAnswer(const DemoState &state, const DemoAccount &account)
+{
+    DemoJson devices = DemoJson::array();
+    for (const DemoDevice &device : account.devices)
+        devices.push_back(
+            { { "id", device.number }, { "name", device.name.toStdString() }, { "last_seen", device.lastSeen } });
+    DemoJson payments = DemoJson::array();
+    for (const DemoPayment &payment : state.admin.payments) {
+        if (payment.email == account.email)
+            payments.push_back(paymentJson(payment));
+    }
+    DemoJson consents = DemoJson::array();
+    for (const DemoConsent &consent : state.admin.consents) {
+        if (consent.email == account.email)
+            consents.push_back(consentJson(consent));
+    }
+    return { { "id", account.id }, { "email", account.email.toStdString() },
+        { "telegram_id", optionalJson(account.telegramId) }, { "autorenew", account.autorenew }, { "devices", devices },
+        { "payments", payments }, { "consents", consents } };
 }
 
 DemoJson usersAnswer(const DemoState &state, const DemoRequest &request)
@@ -31,7 +64,7 @@ DemoJson usersAnswer(const DemoState &state, const DemoRequest &request)
     DemoJson list = DemoJson::array();
     for (const DemoAccount &account : state.accounts) {
         if (search.isEmpty() || account.email.contains(search, Qt::CaseInsensitive))
-            list.push_back(userAnswer(account, now));
+            list.push_back(userAnswer(state, account, now));
     }
     return { { "result", list } };
 }
@@ -45,17 +78,11 @@ DemoHandler onAccount(DemoState &state, AccountChange change)
         [&state, change = std::move(change)](DemoAccount &, const DemoRequest &request, const QStringList &captures) {
             bool isNumber = false;
             const qint64 id = captures.value(0).toLongLong(&isNumber);
-            const auto found = std::find_if(state.accounts.begin(), state.accounts.end(),
-                [id](const DemoAccount &account) { return account.id == id; });
-            if (!isNumber || found == state.accounts.end())
+            DemoAccount *found = isNumber ? state.accountById(id) : nullptr;
+            if (!found)
                 return DemoResponse::detail(404, QStringLiteral("Пользователь не найден"));
             return change(state, *found, request);
         });
-}
-
-DemoResponse done()
-{
-    return DemoResponse::json({ { "ok", true } });
 }
 
 DemoResponse setStatus(DemoAccount &account, const DemoRequest &request)
@@ -65,7 +92,7 @@ DemoResponse setStatus(DemoAccount &account, const DemoRequest &request)
     if (status != "active" && status != "disabled")
         return DemoResponse::detail(422, QStringLiteral("Статус: active или disabled"));
     account.status = QString::fromStdString(status.get<std::string>());
-    return done();
+    return DemoResponse::ok();
 }
 
 // Days are added to the end date, or to now when it has passed.
@@ -79,7 +106,40 @@ DemoResponse extend(DemoAccount &account, const DemoRequest &request)
         return DemoResponse::detail(409, QStringLiteral("У аккаунта нет срока окончания"));
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     account.expireAt = std::max(*account.expireAt, now) + days.get<qint64>() * secondsPerDay;
-    return done();
+    return DemoResponse::ok();
+}
+
+// Null gives the account back its plan's limit.
+DemoResponse setDeviceLimit(DemoAccount &account, const DemoRequest &request)
+{
+    const std::optional<DemoJson> body = request.jsonObject();
+    if (!body || !body->contains("limit"))
+        return DemoResponse::detail(422, QStringLiteral("Нужен лимит: число или null"));
+    const DemoJson &limit = body->at("limit");
+    if (limit.is_null()) {
+        account.devicesOverride.reset();
+        return DemoResponse::ok();
+    }
+    if (!limit.is_number_integer() || limit.get<qint64>() < 1 || limit.get<qint64>() > maxDeviceLimit)
+        return DemoResponse::detail(422, QStringLiteral("Лимит устройств: от 1 до %1").arg(maxDeviceLimit));
+    account.devicesOverride = limit.get<qint64>();
+    return DemoResponse::ok();
+}
+
+// The device's sessions end with it: it must sign in again to come back.
+DemoResponse unlinkDevice(DemoState &state, DemoAccount &account, const QString &number)
+{
+    bool isNumber = false;
+    const qint64 wanted = number.toLongLong(&isNumber);
+    const auto device = std::find_if(account.devices.begin(), account.devices.end(),
+        [&](const DemoDevice &each) { return isNumber && each.number == wanted; });
+    if (device == account.devices.end())
+        return DemoResponse::detail(404, QStringLiteral("Устройство не найдено"));
+    const QString deviceId = device->id;
+    account.devices.erase(device);
+    state.sessions.removeIf(
+        [&](const DemoSession &session) { return session.email == account.email && session.deviceId == deviceId; });
+    return DemoResponse::ok();
 }
 
 // Staff cannot delete itself: the desk would lose its last way in.
@@ -90,7 +150,7 @@ DemoResponse remove(DemoState &state, const DemoAccount &staff, const DemoAccoun
     const QString email = account.email;
     state.sessions.removeIf([&](const DemoSession &session) { return session.email == email; });
     state.accounts.removeIf([&](const DemoAccount &each) { return each.email == email; });
-    return done();
+    return DemoResponse::ok();
 }
 
 } // namespace
@@ -102,6 +162,30 @@ void addAdminUserRoutes(DemoRouter &api, DemoContext &context)
         whenStaff(state, [&state](DemoAccount &, const DemoRequest &request, const QStringList &) {
             return DemoResponse::json(usersAnswer(state, request));
         }));
+    api.add("GET", QStringLiteral("/admin/users/{}/detail"),
+        onAccount(state, [](DemoState &each, DemoAccount &account, const DemoRequest &) {
+            return DemoResponse::json(detailAnswer(each, account));
+        }));
+    api.add("POST", QStringLiteral("/admin/users/{}/reset-traffic"),
+        onAccount(state, [](DemoState &, DemoAccount &account, const DemoRequest &) {
+            account.usedTraffic = 0;
+            return DemoResponse::ok();
+        }));
+    api.add("POST", QStringLiteral("/admin/users/{}/device-limit"),
+        onAccount(state, [](DemoState &, DemoAccount &account, const DemoRequest &request) {
+            return setDeviceLimit(account, request);
+        }));
+    api.add("POST", QStringLiteral("/admin/users/{}/sub-link"),
+        onAccount(state, [](DemoState &each, DemoAccount &account, const DemoRequest &) {
+            return DemoResponse::json({ { "url", each.subscriptionUrl(account).toStdString() } });
+        }));
+    api.add("DELETE", QStringLiteral("/admin/users/{}/devices/{}"),
+        [&state](const DemoRequest &request, const QStringList &captures) {
+            return onAccount(
+                state, [device = captures.value(1)](DemoState &each, DemoAccount &account, const DemoRequest &) {
+                    return unlinkDevice(each, account, device);
+                })(request, captures);
+        });
     api.add("POST", QStringLiteral("/admin/users/{}/status"),
         onAccount(state,
             [](DemoState &, DemoAccount &account, const DemoRequest &request) { return setStatus(account, request); }));

@@ -66,7 +66,7 @@ DemoResponse requestCode(DemoContext &context, const DemoRequest &request)
         state.codes.append({ *email, code, now + codeLifetimeSeconds, 0 });
     }
     context.print(QStringLiteral("code for %1: %2").arg(*email, code));
-    return DemoResponse::json({ { "ok", true } });
+    return DemoResponse::ok();
 }
 
 // Empty when the code signs the account in; the refusal otherwise. A drawn
@@ -115,9 +115,10 @@ DemoResponse verifyCode(DemoContext &context, const DemoRequest &request)
     const auto device = std::find_if(
         account->devices.begin(), account->devices.end(), [&](const DemoDevice &each) { return each.id == *deviceId; });
     if (device == account->devices.end()) {
-        if (account->devicesLimit > 0 && account->devices.size() >= account->devicesLimit)
+        if (account->deviceLimit() > 0 && account->devices.size() >= account->deviceLimit())
             return DemoResponse::detail(403, QStringLiteral("Достигнут предел устройств — отключите одно из них"));
-        account->devices.append({ *deviceId, deviceName.isEmpty() ? QStringLiteral("Устройство") : deviceName, now });
+        account->devices.append({ *deviceId, deviceName.isEmpty() ? QStringLiteral("Устройство") : deviceName, now,
+            state.nextDeviceNumber() });
     } else {
         device->lastSeen = now;
     }
@@ -143,7 +144,7 @@ DemoResponse logout(DemoContext &context, const DemoRequest &request)
         if (DemoAccount *account = state.accountByEmail(ended.email); account && !deviceStillSignedIn)
             account->devices.removeIf([&](const DemoDevice &device) { return device.id == ended.deviceId; });
     }
-    return DemoResponse::json({ { "ok", true } });
+    return DemoResponse::ok();
 }
 
 } // namespace

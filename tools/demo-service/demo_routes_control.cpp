@@ -2,6 +2,7 @@
 // IP literal, never under a service host name, so it cannot shadow a route of
 // the service.
 
+#include "demo_domain_ports.h"
 #include "demo_faults.h"
 #include "demo_routes.h"
 
@@ -9,7 +10,9 @@ namespace corvane {
 
 namespace {
 
-DemoResponse setFault(DemoFaults &faults, const DemoRequest &request)
+// "refuse" closes the domain's own port; any other fault, or "none", opens it
+// again, so the domain answers (or misbehaves) there once more.
+DemoResponse setFault(DemoFaults &faults, DemoDomainPorts &ports, const DemoRequest &request)
 {
     const std::optional<DemoJson> body = request.jsonObject();
     if (!body || !body->contains("domain") || !body->at("domain").is_string() || !body->contains("fault")
@@ -17,9 +20,13 @@ DemoResponse setFault(DemoFaults &faults, const DemoRequest &request)
         return DemoResponse::detail(422, QStringLiteral("expected {\"domain\": text, \"fault\": text}"));
     const QString domain = QString::fromStdString(body->at("domain").get<std::string>());
     const QString fault = QString::fromStdString(body->at("fault").get<std::string>());
-    if (!faults.set(domain, fault))
+    if (!faults.accepts(domain, fault))
         return DemoResponse::detail(400, QStringLiteral("unknown domain or fault: %1, %2").arg(domain, fault));
-    return DemoResponse::json({ { "ok", true } });
+    QString error;
+    if (!ports.setOpen(domain, fault != QLatin1String("refuse"), &error))
+        return DemoResponse::detail(500, error);
+    faults.set(domain, fault);
+    return DemoResponse::ok();
 }
 
 } // namespace
@@ -27,8 +34,11 @@ DemoResponse setFault(DemoFaults &faults, const DemoRequest &request)
 void addControlRoutes(DemoRouter &control, DemoContext &context)
 {
     DemoFaults &faults = context.faults;
-    control.add("POST", QStringLiteral("/__control/fault"),
-        [&faults](const DemoRequest &request, const QStringList &) { return setFault(faults, request); });
+    DemoDomainPorts &ports = context.ports;
+    control.add(
+        "POST", QStringLiteral("/__control/fault"), [&faults, &ports](const DemoRequest &request, const QStringList &) {
+            return setFault(faults, ports, request);
+        });
 }
 
 } // namespace corvane

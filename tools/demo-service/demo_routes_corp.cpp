@@ -45,11 +45,6 @@ DemoJson devicesAnswer(const DemoWard &ward)
     return { { "result", devices } };
 }
 
-DemoResponse done()
-{
-    return DemoResponse::json({ { "ok", true } });
-}
-
 // Runs `change` on the owner's ward named by the first capture; refuses
 // wards of other corporations and those the owner may only look at.
 using WardChange = std::function<DemoResponse(DemoCorporation &, DemoWard &, const DemoRequest &, const QStringList &)>;
@@ -108,7 +103,7 @@ DemoResponse setActive(DemoWard &ward, const DemoRequest &request)
     if (!body || !body->contains("active") || !body->at("active").is_boolean())
         return DemoResponse::detail(422, QStringLiteral("Ожидается {\"active\": true или false}"));
     ward.status = body->at("active").get<bool>() ? QStringLiteral("active") : QStringLiteral("disabled");
-    return done();
+    return DemoResponse::ok();
 }
 
 DemoResponse dropDevice(DemoWard &ward, const QString &deviceId)
@@ -119,7 +114,7 @@ DemoResponse dropDevice(DemoWard &ward, const QString &deviceId)
         = isNumber ? ward.devices.removeIf([id](const DemoWardDevice &each) { return each.id == id; }) : 0;
     if (removed == 0)
         return DemoResponse::detail(404, QStringLiteral("Устройство не найдено"));
-    return done();
+    return DemoResponse::ok();
 }
 
 } // namespace
@@ -147,7 +142,7 @@ void addCorpRoutes(DemoRouter &api, DemoContext &context)
         onOwnedWard(state, [](DemoCorporation &corporation, DemoWard &ward, const DemoRequest &, const QStringList &) {
             const qint64 id = ward.id;
             corporation.wards.removeIf([id](const DemoWard &each) { return each.id == id; });
-            return done();
+            return DemoResponse::ok();
         }));
     api.add("POST", QStringLiteral("/corp/wards/{}/status"),
         onOwnedWard(state, [](DemoCorporation &, DemoWard &ward, const DemoRequest &request, const QStringList &) {

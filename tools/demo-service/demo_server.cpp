@@ -5,6 +5,9 @@
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QTcpSocket>
+#include <QTimer>
+
+#include <sys/socket.h>
 
 namespace corvane {
 
@@ -48,6 +51,24 @@ QHash<QByteArray, QByteArray> headersOf(const QHttpServerRequest &request)
     return headers;
 }
 
+constexpr std::chrono::milliseconds resetDelay { 50 };
+
+// Headers that promise 4 KiB of JSON and the first 512 bytes of it.
+void writePartOfABody(QTcpSocket *socket)
+{
+    socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 4096\r\n\r\n");
+    socket->write(QByteArray(512, ' ').prepend("{\"padding\": \""));
+    socket->flush();
+}
+
+// A zero linger time makes closing send a reset in place of the orderly end.
+void resetConnection(QTcpSocket *socket)
+{
+    const linger immediately { 1, 0 };
+    ::setsockopt(static_cast<int>(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &immediately, sizeof immediately);
+    socket->abort();
+}
+
 DemoResponse notFound(DemoSite site)
 {
     if (site == DemoSite::web || site == DemoSite::probe)
@@ -61,7 +82,7 @@ DemoServer::DemoServer(DemoState &state, std::function<void(const QString &line)
     : QAbstractHttpServer(parent)
     , m_hosts(state.domains, state.subscriptionHost, probeHostsOf(state))
     , m_faults(m_hosts.faultDomains())
-    , m_context { state, m_faults, std::move(print) }
+    , m_context { state, m_faults, m_ports, std::move(print) }
 {
     DemoRouter &api = m_routers[DemoSite::api];
     addAuthRoutes(api, m_context);
@@ -71,9 +92,16 @@ DemoServer::DemoServer(DemoState &state, std::function<void(const QString &line)
     addAdminSupportRoutes(api, m_context);
     addAdminUserRoutes(api, m_context);
     addAdminAnnouncementRoutes(api, m_context);
+    addAdminOverviewRoutes(api, m_context);
+    addAdminRecordRoutes(api, m_context);
     addServerRoutes(api, m_routers[DemoSite::subscription], m_context);
     addSiteRoutes(m_routers[DemoSite::web], m_routers[DemoSite::probe], m_context);
     addControlRoutes(m_routers[DemoSite::control], m_context);
+}
+
+bool DemoServer::openDomainPorts(const QHostAddress &address, QString *error)
+{
+    return m_ports.open(m_hosts.faultDomains(), address, *this, error);
 }
 
 bool DemoServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
@@ -119,9 +147,17 @@ void DemoServer::misbehave(const DemoFault &fault, const QHttpServerRequest &req
         socket->disconnectFromHost();
         return;
     case DemoFault::Action::cutBody:
-        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 4096\r\n\r\n");
-        socket->write(QByteArray(512, ' ').prepend("{\"padding\": \""));
+        writePartOfABody(socket);
         socket->disconnectFromHost();
+        return;
+    case DemoFault::Action::reset:
+        writePartOfABody(socket);
+        // The client reads what came before it learns of the reset, as when
+        // a middlebox kills a transfer under way.
+        QTimer::singleShot(resetDelay, socket, [socket] { resetConnection(socket); });
+        return;
+    case DemoFault::Action::refuse:
+        socket->abort();
         return;
     }
 }

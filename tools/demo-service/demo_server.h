@@ -1,5 +1,6 @@
 #pragma once
 
+#include "demo_domain_ports.h"
 #include "demo_faults.h"
 #include "demo_hosts.h"
 #include "demo_routes.h"
@@ -10,13 +11,18 @@
 
 namespace corvane {
 
-// One listener for every host of the service: the Host header picks the site,
-// then the domain's fault (if one is set) or the site's routes answer.
+// Every host of the service on one shared port, and each domain's hosts also
+// on a port of their own: the Host header picks the site, then the domain's
+// fault (if one is set) or the site's routes answer.
 class DemoServer : public QAbstractHttpServer {
 public:
     DemoServer(DemoState &state, std::function<void(const QString &line)> print, QObject *parent = nullptr);
 
     const DemoHosts &hosts() const { return m_hosts; }
+    // One port per fault domain on `address`, beside the shared port that
+    // listen() opens.
+    bool openDomainPorts(const QHostAddress &address, QString *error);
+    const DemoDomainPorts &domainPorts() const { return m_ports; }
 
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
@@ -28,6 +34,7 @@ private:
 
     DemoHosts m_hosts;
     DemoFaults m_faults;
+    DemoDomainPorts m_ports;
     DemoContext m_context;
     std::map<DemoSite, DemoRouter> m_routers;
 };

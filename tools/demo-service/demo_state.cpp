@@ -27,6 +27,19 @@ QString DemoAccount::statusAt(qint64 now) const
     return status;
 }
 
+std::optional<qint64> DemoAccount::onlineAt() const
+{
+    std::optional<qint64> latest;
+    for (const DemoDevice &device : devices)
+        latest = std::max(latest.value_or(device.lastSeen), device.lastSeen);
+    return latest;
+}
+
+DemoAccount *DemoState::accountById(qint64 id)
+{
+    return findIn(accounts, [&](const DemoAccount &account) { return account.id == id; });
+}
+
 DemoAccount *DemoState::accountByEmail(const QString &email)
 {
     return findIn(accounts, [&](const DemoAccount &account) { return account.email == email; });
@@ -75,6 +88,16 @@ DemoAccount &DemoState::addTrialAccount(const QString &email, qint64 now)
     account.subscriptionToken = randomHex(16);
     accounts.append(account);
     return accounts.last();
+}
+
+qint64 DemoState::nextDeviceNumber() const
+{
+    qint64 last = 0;
+    for (const DemoAccount &account : accounts) {
+        for (const DemoDevice &device : account.devices)
+            last = std::max(last, device.number);
+    }
+    return last + 1;
 }
 
 QString DemoState::subscriptionUrl(const DemoAccount &account) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "demo_admin_records.h"
 #include "demo_http.h"
 
 #include <QList>
@@ -15,9 +16,12 @@ namespace corvane {
 // Instants are Unix seconds throughout.
 
 struct DemoDevice {
+    // The identity the client sends when signing in.
     QString id;
     QString name;
     qint64 lastSeen = 0;
+    // The staff's handle for unlinking it; unique across accounts.
+    qint64 number = 0;
 };
 
 struct DemoAccount {
@@ -29,7 +33,14 @@ struct DemoAccount {
     std::optional<qint64> expireAt;
     bool isAdmin = false;
     qint64 createdAt = 0;
+    // The plan's limit.
     qint64 devicesLimit = 0;
+    // A personal limit set by staff, in force over the plan's.
+    std::optional<qint64> devicesOverride;
+    std::optional<qint64> telegramId;
+    // Bytes since the counter was last reset.
+    qint64 usedTraffic = 0;
+    bool autorenew = false;
     QString subscriptionToken;
     // A code that always signs this account in, for the demo account only;
     // every other account gets a fresh code per request.
@@ -38,6 +49,9 @@ struct DemoAccount {
 
     QString statusAt(qint64 now) const;
     bool isActiveAt(qint64 now) const { return statusAt(now) == QLatin1String("active"); }
+    qint64 deviceLimit() const { return devicesOverride.value_or(devicesLimit); }
+    // The last time any of its devices was seen; none without devices.
+    std::optional<qint64> onlineAt() const;
 };
 
 struct DemoSession {
@@ -156,6 +170,7 @@ struct DemoState {
     // Pictures attached to support messages, by name.
     QMap<QString, QByteArray> supportFiles;
     QList<DemoCorporation> corporations;
+    DemoAdminRecords admin;
 
     // Instants may be written relative to `now` ({"days": 30}); throws
     // DemoStateError naming the first bad value.
@@ -164,6 +179,7 @@ struct DemoState {
     DemoJson toJson() const;
 
     DemoAccount *accountByEmail(const QString &email);
+    DemoAccount *accountById(qint64 id);
     // The account signed in with `token`, if the session is still open.
     DemoAccount *accountBySession(const QString &token);
     const DemoAccount *accountBySubscription(const QString &token) const;
@@ -173,6 +189,8 @@ struct DemoState {
     DemoTicket *ticketOf(const QString &email, qint64 id);
 
     DemoAccount &addTrialAccount(const QString &email, qint64 now);
+    // A device number no account uses yet.
+    qint64 nextDeviceNumber() const;
     QString subscriptionUrl(const DemoAccount &account) const;
 };
 

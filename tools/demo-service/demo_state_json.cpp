@@ -1,162 +1,19 @@
 // The state file format: the seed a run starts from and the state it saves.
 
+#include "demo_admin_records_json.h"
 #include "demo_state.h"
-
-#include <functional>
+#include "demo_state_reader.h"
 
 namespace corvane {
 
 namespace {
 
-// Walks one JSON object and names the place of a bad value in its error,
-// so a broken seed says where it is broken.
-class Reader {
-public:
-    Reader(const DemoJson &json, QString where, qint64 now)
-        : m_json(json)
-        , m_where(std::move(where))
-        , m_now(now)
-    {
-        if (!m_json.is_object())
-            fail(m_where, "an object");
-    }
-
-    QString text(const char *key) const { return QString::fromStdString(value(key, &DemoJson::is_string, "a text")); }
-
-    std::optional<QString> optionalText(const char *key) const
-    {
-        if (isNull(key))
-            return std::nullopt;
-        return text(key);
-    }
-
-    QString textOr(const char *key, const QString &fallback) const { return optionalText(key).value_or(fallback); }
-
-    qint64 integer(const char *key) const
-    {
-        return value(key, &DemoJson::is_number_integer, "a whole number").template get<qint64>();
-    }
-
-    qint64 integerOr(const char *key, qint64 fallback) const { return isNull(key) ? fallback : integer(key); }
-
-    double number(const char *key) const { return value(key, &DemoJson::is_number, "a number").template get<double>(); }
-
-    bool flagOr(const char *key, bool fallback) const
-    {
-        return isNull(key) ? fallback : value(key, &DemoJson::is_boolean, "true or false").template get<bool>();
-    }
-
-    // Absolute seconds, or {"days": d, "hours": h, "minutes": m} from now
-    // (any of them, negative for the past); null or absent is none.
-    std::optional<qint64> instant(const char *key) const
-    {
-        if (isNull(key))
-            return std::nullopt;
-        const DemoJson &found = m_json.at(key);
-        if (found.is_number_integer())
-            return found.get<qint64>();
-        const Reader offset = object(key);
-        return m_now + offset.integerOr("days", 0) * 86400 + offset.integerOr("hours", 0) * 3600
-            + offset.integerOr("minutes", 0) * 60;
-    }
-
-    // Any JSON object, kept as it is; null or absent reads as an empty one.
-    DemoJson anyObject(const char *key) const
-    {
-        return isNull(key) ? DemoJson::object() : value(key, &DemoJson::is_object, "an object");
-    }
-
-    // Base64 texts by name, decoded.
-    QMap<QString, QByteArray> files(const char *key) const
-    {
-        QMap<QString, QByteArray> result;
-        const DemoJson named = anyObject(key);
-        for (const auto &[name, content] : named.items()) {
-            const auto decoded = content.is_string()
-                ? QByteArray::fromBase64Encoding(
-                    QByteArray::fromStdString(content.get<std::string>()), QByteArray::AbortOnBase64DecodingErrors)
-                : QByteArray::FromBase64Result {};
-            if (!content.is_string() || !decoded)
-                fail(place(key) + QLatin1Char('.') + QString::fromStdString(name), "Base64 text");
-            result.insert(QString::fromStdString(name), *decoded);
-        }
-        return result;
-    }
-
-    qint64 now() const { return m_now; }
-
-    Reader object(const char *key) const
-    {
-        return Reader(value(key, &DemoJson::is_object, "an object"), place(key), m_now);
-    }
-
-    std::optional<Reader> optionalObject(const char *key) const
-    {
-        if (isNull(key))
-            return std::nullopt;
-        return object(key);
-    }
-
-    QStringList texts(const char *key) const
-    {
-        QStringList result;
-        forEach(key, [&](const DemoJson &item, const QString &where) {
-            if (!item.is_string())
-                fail(where, "a text");
-            result.append(QString::fromStdString(item.get<std::string>()));
-        });
-        return result;
-    }
-
-    // Absent or null reads as an empty list.
-    template<typename T> QList<T> records(const char *key, const std::function<T(const Reader &)> &read) const
-    {
-        QList<T> result;
-        forEach(
-            key, [&](const DemoJson &item, const QString &where) { result.append(read(Reader(item, where, m_now))); });
-        return result;
-    }
-
-private:
-    [[noreturn]] static void fail(const QString &where, const char *expected)
-    {
-        throw DemoStateError(QStringLiteral("%1: expected %2").arg(where, QLatin1String(expected)).toStdString());
-    }
-
-    QString place(const char *key) const
-    {
-        return m_where.isEmpty() ? QString::fromLatin1(key) : m_where + QLatin1Char('.') + QLatin1String(key);
-    }
-
-    bool isNull(const char *key) const { return !m_json.contains(key) || m_json.at(key).is_null(); }
-
-    const DemoJson &value(const char *key, bool (DemoJson::*kind)() const noexcept, const char *expected) const
-    {
-        if (!m_json.contains(key) || !(m_json.at(key).*kind)())
-            fail(place(key), expected);
-        return m_json.at(key);
-    }
-
-    void forEach(const char *key, const std::function<void(const DemoJson &, const QString &)> &visit) const
-    {
-        if (isNull(key))
-            return;
-        const DemoJson &list = value(key, &DemoJson::is_array, "a list");
-        for (std::size_t i = 0; i < list.size(); ++i)
-            visit(list.at(i), QStringLiteral("%1[%2]").arg(place(key)).arg(i));
-    }
-
-    const DemoJson &m_json;
-    QString m_where;
-    qint64 m_now;
-};
-
-DemoDevice readDevice(const Reader &json)
+DemoDevice readDevice(const DemoStateReader &json)
 {
-    return { json.text("id"), json.text("name"), json.instant("last_seen").value_or(0) };
+    return { json.text("id"), json.text("name"), json.instant("last_seen").value_or(0), json.integerOr("number", 0) };
 }
 
-DemoAccount readAccount(const Reader &json)
+DemoAccount readAccount(const DemoStateReader &json)
 {
     DemoAccount account;
     account.id = json.integer("id");
@@ -166,86 +23,75 @@ DemoAccount readAccount(const Reader &json)
     account.isAdmin = json.flagOr("is_admin", false);
     account.createdAt = json.instant("created_at").value_or(json.now());
     account.devicesLimit = json.integer("devices_limit");
+    account.devicesOverride = json.optionalInteger("devices_override");
+    account.telegramId = json.optionalInteger("telegram_id");
+    account.usedTraffic = json.integerOr("used_traffic", 0);
+    account.autorenew = json.flagOr("autorenew", false);
     account.subscriptionToken = json.text("sub_token");
     account.fixedCode = json.textOr("fixed_code", {});
     account.devices = json.records<DemoDevice>("devices", readDevice);
     return account;
 }
 
-DemoSession readSession(const Reader &json)
+DemoSession readSession(const DemoStateReader &json)
 {
     return { json.text("token"), json.text("email"), json.text("device_id") };
 }
 
-DemoPendingCode readCode(const Reader &json)
+DemoPendingCode readCode(const DemoStateReader &json)
 {
     return { json.text("email"), json.text("code"), json.instant("expire").value_or(0),
         static_cast<int>(json.integerOr("failures", 0)) };
 }
 
-DemoMessage readMessage(const Reader &json)
+DemoMessage readMessage(const DemoStateReader &json)
 {
     return { json.integer("id"), json.flagOr("from_admin", false), json.textOr("author", {}), json.textOr("text", {}),
         json.optionalText("image"), json.instant("created_at").value_or(0) };
 }
 
-DemoTicket readTicket(const Reader &json)
+DemoTicket readTicket(const DemoStateReader &json)
 {
     return { json.integer("id"), json.text("email"), json.text("subject"), json.text("status"),
         json.integerOr("unread", 0), json.instant("updated_at").value_or(0),
         json.records<DemoMessage>("messages", readMessage), json.anyObject("diagnostics") };
 }
 
-DemoWardDevice readWardDevice(const Reader &json)
+DemoWardDevice readWardDevice(const DemoStateReader &json)
 {
     return { json.integer("id"), json.text("name"), json.instant("created_at").value_or(0),
         json.instant("last_seen").value_or(0) };
 }
 
-DemoWard readWard(const Reader &json)
+DemoWard readWard(const DemoStateReader &json)
 {
     return { json.integer("id"), json.text("title"), json.text("email"), json.flagOr("owned", false),
         json.optionalText("status"), json.records<DemoWardDevice>("devices", readWardDevice) };
 }
 
-DemoCorporation readCorporation(const Reader &json)
+DemoCorporation readCorporation(const DemoStateReader &json)
 {
     return { json.text("owner"), json.integer("seats"), json.integer("employee_devices"),
         json.records<DemoWard>("wards", readWard) };
 }
 
-DemoServers readServers(const Reader &json)
+DemoServers readServers(const DemoStateReader &json)
 {
     return { json.texts("subscription"), json.texts("hysteria"),
-        json.records<DemoLoad>("loads", [](const Reader &load) {
+        json.records<DemoLoad>("loads", [](const DemoStateReader &load) {
             return DemoLoad { load.text("host"), load.number("load") };
         }) };
 }
 
-DemoJson instantJson(const std::optional<qint64> &instant)
+// A seed may leave device numbers out; every device needs one to be unlinked.
+void numberDevices(DemoState &state)
 {
-    return instant ? DemoJson(*instant) : DemoJson(nullptr);
-}
-
-DemoJson optionalTextJson(const std::optional<QString> &text)
-{
-    return text ? DemoJson(text->toStdString()) : DemoJson(nullptr);
-}
-
-DemoJson textsJson(const QStringList &texts)
-{
-    DemoJson list = DemoJson::array();
-    for (const QString &text : texts)
-        list.push_back(text.toStdString());
-    return list;
-}
-
-template<typename T> DemoJson recordsJson(const QList<T> &records, const std::function<DemoJson(const T &)> &write)
-{
-    DemoJson list = DemoJson::array();
-    for (const T &record : records)
-        list.push_back(write(record));
-    return list;
+    for (DemoAccount &account : state.accounts) {
+        for (DemoDevice &device : account.devices) {
+            if (device.number <= 0)
+                device.number = state.nextDeviceNumber();
+        }
+    }
 }
 
 DemoJson accountJson(const DemoAccount &account)
@@ -254,17 +100,21 @@ DemoJson accountJson(const DemoAccount &account)
         { "id", account.id },
         { "email", account.email.toStdString() },
         { "status", account.status.toStdString() },
-        { "expire", instantJson(account.expireAt) },
+        { "expire", optionalJson(account.expireAt) },
         { "is_admin", account.isAdmin },
         { "created_at", account.createdAt },
         { "devices_limit", account.devicesLimit },
+        { "devices_override", optionalJson(account.devicesOverride) },
+        { "telegram_id", optionalJson(account.telegramId) },
+        { "used_traffic", account.usedTraffic },
+        { "autorenew", account.autorenew },
         { "sub_token", account.subscriptionToken.toStdString() },
         { "fixed_code", account.fixedCode.isEmpty() ? DemoJson(nullptr) : DemoJson(account.fixedCode.toStdString()) },
         { "devices",
             recordsJson<DemoDevice>(account.devices,
                 [](const DemoDevice &device) -> DemoJson {
                     return { { "id", device.id.toStdString() }, { "name", device.name.toStdString() },
-                        { "last_seen", device.lastSeen } };
+                        { "last_seen", device.lastSeen }, { "number", device.number } };
                 }) },
     };
 }
@@ -316,20 +166,20 @@ DemoJson filesJson(const QMap<QString, QByteArray> &files)
 
 DemoState DemoState::fromJson(const DemoJson &json, qint64 now)
 {
-    const Reader root(json, {}, now);
+    const DemoStateReader root(json, {}, now);
     DemoState state;
     state.domains = root.texts("domains");
     if (state.domains.size() != 3)
         throw DemoStateError("domains: expected exactly three names, the primary first");
     state.subscriptionHost = root.text("subscription_host");
-    state.probes = root.records<DemoProbe>("probes", [](const Reader &probe) {
+    state.probes = root.records<DemoProbe>("probes", [](const DemoStateReader &probe) {
         return DemoProbe { probe.text("host"), probe.text("path") };
     });
-    const Reader trial = root.object("trial");
+    const DemoStateReader trial = root.object("trial");
     state.trial = { trial.integer("days"), trial.integer("devices_limit") };
-    const Reader update = root.object("update");
+    const DemoStateReader update = root.object("update");
     state.update = { update.integer("build"), update.textOr("version", {}) };
-    if (const std::optional<Reader> announcement = root.optionalObject("announcement"))
+    if (const std::optional<DemoStateReader> announcement = root.optionalObject("announcement"))
         state.announcement
             = DemoAnnouncement { announcement->integer("id"), announcement->text("title"), announcement->text("body") };
     state.servers = readServers(root.object("servers"));
@@ -339,6 +189,9 @@ DemoState DemoState::fromJson(const DemoJson &json, qint64 now)
     state.tickets = root.records<DemoTicket>("tickets", readTicket);
     state.supportFiles = root.files("support_files");
     state.corporations = root.records<DemoCorporation>("corporations", readCorporation);
+    if (const std::optional<DemoStateReader> admin = root.optionalObject("admin"))
+        state.admin = readAdminRecords(*admin);
+    numberDevices(state);
     return state;
 }
 
@@ -382,6 +235,7 @@ DemoJson DemoState::toJson() const
         { "tickets", recordsJson<DemoTicket>(tickets, ticketJson) },
         { "support_files", filesJson(supportFiles) },
         { "corporations", recordsJson<DemoCorporation>(corporations, corporationJson) },
+        { "admin", adminRecordsJson(admin) },
     };
 }
 

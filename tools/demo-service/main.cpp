@@ -1,8 +1,9 @@
 // corvane-demo-service --seed FILE [--port N] [--address IP] [--state-out FILE] [--print-config FILE]
 //
-// Prints "listening on http://ADDRESS:PORT" once it accepts connections (after
-// the override file is written), then one "code for EMAIL: CODE" line per
-// code request. SIGTERM or SIGINT ends it and saves the state.
+// Prints one "domain NAME on http://ADDRESS:PORT" line per domain, then
+// "listening on http://ADDRESS:PORT" (the shared port) once it accepts
+// connections (after the override file is written), then one "code for
+// EMAIL: CODE" line per code request. SIGTERM or SIGINT ends it and saves the state.
 
 #include "demo_config.h"
 #include "demo_files.h"
@@ -50,10 +51,17 @@ int main(int argc, char **argv)
     const quint16 port = server.listen(options->address, options->port);
     if (port == 0)
         return failWith(QStringLiteral("cannot listen on %1").arg(endpointText(options->address, options->port)));
+    if (!server.openDomainPorts(options->address, &error))
+        return failWith(error);
     if (!options->printConfigPath.isEmpty()
-        && !saveJsonFile(developmentOverride(server.hosts(), state->probes, options->address, port),
+        && !saveJsonFile(
+            developmentOverride(server.hosts(), server.domainPorts(), state->probes, options->address, port),
             options->printConfigPath, &error))
         return failWith(error);
+    for (const QString &domain : server.hosts().faultDomains()) {
+        printLine(QStringLiteral("domain %1 on http://%2")
+                      .arg(domain, endpointText(options->address, server.domainPorts().portOf(domain))));
+    }
     printLine(QStringLiteral("listening on http://%1").arg(endpointText(options->address, port)));
 
     const int status = QCoreApplication::exec();

@@ -445,13 +445,20 @@ private slots:
 
         QCOMPARE(config.domains, texts(seed().value("domains")));
         QCOMPARE(config.hostOverrides.size(), 9);
+        // Each domain on a port of its own, so one can be closed alone.
+        QSet<quint16> ports { m_service->port() };
         for (const QString &domain : std::as_const(config.domains)) {
+            const quint16 port = m_service->domainPort(domain);
+            QVERIFY(!ports.contains(port));
+            ports.insert(port);
             for (const QString &host : { QStringLiteral("api.") + domain, domain, QStringLiteral("sub.") + domain }) {
                 const std::optional<corvane::HostOverride> endpoint = config.overrideFor(host);
                 QVERIFY2(endpoint, qPrintable(host));
                 QCOMPARE(endpoint->address, QStringLiteral("127.0.0.1"));
-                QCOMPARE(endpoint->port, m_service->port());
+                QCOMPARE(endpoint->port, port);
             }
+            QCOMPARE(
+                DemoClient(port).get(QStringLiteral("api.") + domain, QStringLiteral("/servers/load")).status, 200);
         }
 
         QCOMPARE(config.probeTargets.size(), 3);
@@ -564,7 +571,11 @@ private slots:
         QTest::addRow("empty body") << "empty" << 200 << json << E::NoError << "empty";
         QTest::addRow("not UTF-8") << "non-utf8" << 200 << json << E::NoError << "not-utf8";
         QTest::addRow("huge body") << "huge" << 200 << json << E::NoError << "huge";
+        QTest::addRow("502 page, spelled out") << "502-page" << 502 << html << E::UnknownServerError << "some";
         QTest::addRow("closed without answer") << "close" << 0 << QByteArray() << E::RemoteHostClosedError << "empty";
+        QTest::addRow("reset mid-body") << "reset" << 200 << json << E::RemoteHostClosedError << "some";
+        QTest::addRow("refused: the shared port drops it")
+            << "refuse" << 0 << QByteArray() << E::RemoteHostClosedError << "empty";
         QTest::addRow("closed mid-body") << "cut-body" << 200 << json << E::RemoteHostClosedError << "some";
         QTest::addRow("never answers") << "hang" << 0 << QByteArray() << E::OperationCanceledError << "empty";
     }
@@ -611,6 +622,40 @@ private slots:
             m_client->post(control, faultPath, { { "domain", "corvane-mirror.test" }, { "fault", "none" } }).status,
             200);
         QCOMPARE(m_client->get(mirrorApi, QStringLiteral("/servers/load")).status, 200);
+    }
+
+    // A client that kept its connection to the port open must be refused
+    // all the same; the other domains' ports stay open.
+    void refusesOnTheDomainsOwnPort()
+    {
+        const QString control = QStringLiteral("127.0.0.1:%1").arg(m_service->port());
+        const quint16 mirrorPort = m_service->domainPort(QStringLiteral("corvane-mirror.test"));
+        const quint16 backupPort = m_service->domainPort(QStringLiteral("corvane-backup.test"));
+        QVERIFY(mirrorPort != 0 && backupPort != 0);
+        DemoClient mirror(mirrorPort);
+        QCOMPARE(mirror.get(mirrorApi, QStringLiteral("/servers/load")).status, 200);
+
+        const auto setFault = [&](const char *fault) {
+            return m_client
+                ->post(control, QStringLiteral("/__control/fault"),
+                    { { "domain", "corvane-mirror.test" }, { "fault", fault } })
+                .status;
+        };
+        QCOMPARE(setFault("refuse"), 200);
+        QCOMPARE(mirror.get(mirrorApi, QStringLiteral("/servers/load")).error, QNetworkReply::ConnectionRefusedError);
+        QCOMPARE(DemoClient(mirrorPort).get(mirrorApi, QStringLiteral("/servers/load")).error,
+            QNetworkReply::ConnectionRefusedError);
+        QCOMPARE(DemoClient(backupPort)
+                     .get(QStringLiteral("api.corvane-backup.test"), QStringLiteral("/servers/load"))
+                     .status,
+            200);
+
+        // Any other fault opens the same port again.
+        QCOMPARE(setFault("451"), 200);
+        QCOMPARE(mirror.get(mirrorApi, QStringLiteral("/servers/load")).status, 451);
+        QCOMPARE(setFault("refuse"), 200);
+        QCOMPARE(setFault("none"), 200);
+        QCOMPARE(mirror.get(mirrorApi, QStringLiteral("/servers/load")).status, 200);
     }
 
     void refusesUnknownFaults_data()
