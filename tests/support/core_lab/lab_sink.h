@@ -15,7 +15,9 @@ public:
     LabSink()
         : m_dns(m_http.port(), QHostAddress(lab::resolvedAddress))
     {
-        m_http.script(lab::probePath.toUtf8(), { .status = 204 });
+        RawHttpReply noContent;
+        noContent.status = 204;
+        m_http.script(lab::probePath.toUtf8(), noContent);
     }
 
     bool isListening() const { return m_http.port() != 0 && m_dns.isListening(); }
