@@ -13,9 +13,16 @@ PACKAGES=(
     qml6-module-qtquick-dialogs qml6-module-qtqml qml6-module-qtqml-models
     qml6-module-qtqml-workerscript qml6-module-qttest qml6-module-qt-labs-platform qml6-module-qtcore
     fonts-noto-color-emoji xvfb xauth libgl1-mesa-dri
+    python3-fonttools python3-brotli librsvg2-bin
     libbenchmark-dev
     v2ray openssl
 )
+
+# The interface's fonts and flags are built from npm packages; a Node.js
+# from elsewhere that brings its own npm is fine too.
+if ! command -v npm >/dev/null; then
+    PACKAGES+=(nodejs npm)
+fi
 
 missing=()
 for package in "${PACKAGES[@]}"; do
