@@ -3,6 +3,7 @@
 #include "common/detached.h"
 #include "common/failure.h"
 #include "platform/process_runner.h"
+#include "vpn/completion.h"
 #include "vpn/vpn_log.h"
 
 #include <QDir>
@@ -109,6 +110,26 @@ QCoro::Task<> LocalXrayEngine::runConnect(QString link, bool bypassRu)
     co_await probeTunnel(run);
 }
 
+QCoro::Task<> LocalXrayEngine::routeSystem(bool on)
+{
+    // One switch at a time, in the order asked: the exit handler's
+    // switch-off may still be running when a disconnect asks for its own,
+    // and two interleaved switches would scramble the saved settings.
+    auto previous = std::exchange(m_routingTail, std::make_shared<Completion>());
+    const auto mine = m_routingTail;
+    if (previous)
+        co_await Completion::wait(previous);
+    std::exception_ptr failure;
+    try {
+        co_await setSystemProxy(on);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    mine->finish();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
 QCoro::Task<> LocalXrayEngine::checkOtherVpn()
 {
     const auto other = co_await detectOtherVpn();
@@ -181,7 +202,7 @@ QCoro::Task<> LocalXrayEngine::probeTunnel(std::shared_ptr<CoreRun> run)
             // the system routed into a core that is gone.
             if (run->exited)
                 break;
-            co_await setSystemProxy(true);
+            co_await routeSystem(true);
             if (run->exited)
                 break;
             setStatus(VpnStatus::connected);
@@ -223,7 +244,7 @@ void LocalXrayEngine::onCoreExited(const std::shared_ptr<CoreRun> &run)
     if (status() != VpnStatus::connected && status() != VpnStatus::connecting)
         return;
     setStatus(VpnStatus::disconnected);
-    runDetached(setSystemProxy(false), lcVpn(), "switching routing off after the core ended");
+    runDetached(routeSystem(false), lcVpn(), "switching routing off after the core ended");
 }
 
 void LocalXrayEngine::endCore()
@@ -243,7 +264,7 @@ QCoro::Task<> LocalXrayEngine::disconnect()
     // switched off, so no core outlives a failed switch-off.
     std::exception_ptr failure;
     try {
-        co_await setSystemProxy(false);
+        co_await routeSystem(false);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -256,7 +277,7 @@ QCoro::Task<> LocalXrayEngine::disconnect()
 QCoro::Task<> LocalXrayEngine::cleanupAtLaunch()
 {
     try {
-        co_await setSystemProxy(false);
+        co_await routeSystem(false);
     } catch (const std::exception &failure) {
         qCWarning(lcVpn).noquote() << "launch clean-up:" << failure.what();
     }

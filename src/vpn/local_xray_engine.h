@@ -13,6 +13,7 @@
 namespace corvane {
 
 class ChildProcess;
+class Completion;
 
 // Turns a share link into the core's configuration text (with the two local
 // inbounds and the route mode's rules); throws the link's failure.
@@ -71,6 +72,7 @@ private:
     struct CoreRun;
 
     QCoro::Task<> runConnect(QString link, bool bypassRu);
+    QCoro::Task<> routeSystem(bool on);
     QCoro::Task<> checkOtherVpn();
     void writeConfig(const std::string &text) const;
     std::shared_ptr<CoreRun> startCore();
@@ -91,6 +93,9 @@ private:
     std::unique_ptr<ChildProcess> m_process;
     std::shared_ptr<CoreRun> m_run;
     QStringList m_coreLines;
+    // The last switch of the system's routing asked for; the next one waits
+    // for it.
+    std::shared_ptr<Completion> m_routingTail;
 };
 
 } // namespace corvane

@@ -3,9 +3,9 @@
 #include "common/detached.h"
 #include "tunnel/adapter_folder.h"
 #include "tunnel/server_addresses.h"
+#include "vpn/completion.h"
 #include "vpn/vpn_log.h"
 
-#include <QCoro/QCoroSignal>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -36,36 +36,9 @@ constexpr int watchMissesAllowed = 2;
 
 } // namespace
 
-// The adapter launch started early, while the core is being probed; the
-// switch-on and the switch-off both wait for this same launch, so the
-// shared files are written and the task started once per connection.
-class PendingLaunch : public QObject {
-    Q_OBJECT
-public:
-    void finish(bool ok)
-    {
-        m_done = true;
-        m_ok = ok;
-        Q_EMIT finished();
-    }
-    static QCoro::Task<bool> result(std::shared_ptr<PendingLaunch> launch)
-    {
-        if (!launch->m_done)
-            co_await qCoro(launch.get(), &PendingLaunch::finished);
-        co_return launch->m_ok;
-    }
-
-Q_SIGNALS:
-    void finished();
-
-private:
-    bool m_done = false;
-    bool m_ok = false;
-};
-
 namespace {
 
-QCoro::Task<> driveLaunch(QCoro::Task<bool> launch, std::shared_ptr<PendingLaunch> pending)
+QCoro::Task<> driveLaunch(QCoro::Task<bool> launch, std::shared_ptr<Completion> pending)
 {
     bool ok = false;
     try {
@@ -113,7 +86,7 @@ QCoro::Task<bool> WindowsTunEngine::tunRunning()
 
 void WindowsTunEngine::prepareSystemRoute()
 {
-    m_pendingLaunch = std::make_shared<PendingLaunch>();
+    m_pendingLaunch = std::make_shared<Completion>();
     driveLaunch(launch(), m_pendingLaunch);
 }
 
@@ -157,7 +130,7 @@ QCoro::Task<bool> WindowsTunEngine::startTun()
     try {
         bool launched = false;
         if (auto pending = std::exchange(m_pendingLaunch, nullptr))
-            launched = co_await PendingLaunch::result(pending);
+            launched = co_await Completion::wait(pending);
         else
             launched = co_await launch();
         if (!launched)
@@ -204,7 +177,7 @@ QCoro::Task<> WindowsTunEngine::setSystemProxy(bool on)
         m_watchTimer.stop();
         ++m_watchGeneration;
         if (auto pending = std::exchange(m_pendingLaunch, nullptr))
-            co_await PendingLaunch::result(pending);
+            co_await Completion::wait(pending);
         co_await stopTun();
         m_tunActive = false;
         co_await WindowsVpnEngine::setSystemProxy(false);
@@ -273,5 +246,3 @@ QCoro::Task<> WindowsTunEngine::cleanupAtLaunch()
 }
 
 } // namespace corvane
-
-#include "windows_tun_engine.moc"

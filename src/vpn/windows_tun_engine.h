@@ -7,7 +7,7 @@
 
 namespace corvane {
 
-class PendingLaunch;
+class Completion;
 
 // The engine used on Windows: the local core with a full tunnel adapter in
 // front of it. The elevated adapter service (the scheduled task
@@ -50,7 +50,10 @@ private:
     QString m_lastLink;
     bool m_tunActive = false;
     std::optional<QString> m_modeNotice;
-    std::shared_ptr<PendingLaunch> m_pendingLaunch;
+    // The adapter launch started early, while the core is being probed; the
+    // switch-on and the switch-off both wait for this same launch, so the
+    // shared files are written and the task started once per connection.
+    std::shared_ptr<Completion> m_pendingLaunch;
     PeriodicTimer m_watchTimer;
     quint64 m_watchGeneration = 0;
     int m_watchMisses = 0;

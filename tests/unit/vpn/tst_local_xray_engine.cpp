@@ -23,12 +23,16 @@ public:
     int otherVpnChecks = 0;
     int stopAttempts = 0;
     Millis routingTime { 0 };
+    int switchesRunning = 0;
+    int maxSwitchesAtOnce = 0;
 
 protected:
     QCoro::Task<> setSystemProxy(bool on) override
     {
         routing << (on ? QStringLiteral("on") : QStringLiteral("off"));
+        maxSwitchesAtOnce = std::max(maxSwitchesAtOnce, ++switchesRunning);
         co_await clock().sleep(routingTime);
+        --switchesRunning;
     }
     void prepareSystemRoute() override { ++prepared; }
     QCoro::Task<std::optional<QString>> detectOtherVpn() override
@@ -251,12 +255,18 @@ private Q_SLOTS:
     void coreExitingWhileConnectedSwitchesRoutingOff()
     {
         Fixture f;
+        f.engine.routingTime = 100ms;
         QCOMPARE(f.connect(), QString());
         f.core()->exit(2, true);
-        f.rig.clock.runUntilIdle();
+        FakeClock::flushEvents();
         QCOMPARE(f.engine.status(), VpnStatus::disconnected);
-        QCOMPARE(f.log.names, QStringList({ "connecting", "connected", "disconnected" }));
-        QCOMPARE(f.engine.routing, QStringList({ "on", "off" }));
+        // The owner disconnects while the exit handler's switch-off runs:
+        // the two switches take turns.
+        syncAwait(f.rig.clock, f.engine.disconnect());
+        f.rig.clock.runUntilIdle();
+        QCOMPARE(f.log.names, QStringList({ "connecting", "connected", "disconnected", "disconnected" }));
+        QCOMPARE(f.engine.routing, QStringList({ "on", "off", "off" }));
+        QCOMPARE(f.engine.maxSwitchesAtOnce, 1);
     }
 
     void disconnectDuringTheProbeNeverRoutes()

@@ -1,0 +1,23 @@
+#include "vpn/completion.h"
+
+#include <QCoro/QCoroSignal>
+
+namespace corvane {
+
+void Completion::finish(bool ok)
+{
+    if (m_done)
+        return;
+    m_done = true;
+    m_ok = ok;
+    Q_EMIT finished();
+}
+
+QCoro::Task<bool> Completion::wait(std::shared_ptr<Completion> completion)
+{
+    if (!completion->m_done)
+        co_await qCoro(completion.get(), &Completion::finished);
+    co_return completion->m_ok;
+}
+
+} // namespace corvane
