@@ -1,28 +1,193 @@
 import QtQuick
 import Corvane
 
-// Signed out. The sign-in form itself arrives with the login screen.
-Item {
-    Column {
-        anchors.centerIn: parent
-        spacing: 12
+// Sign-in by e-mail code. The view model decides every text and state; this
+// page lays them out on the aurora background in a centred, scrolling column.
+AuroraBackground {
+    id: screen
+    readonly property LoginScreenModel model: LoginScreenModel {}
 
-        BodyText {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: "Вход в Corvane"
-            font.pixelSize: 26
-            font.bold: true
-        }
-        BodyText {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: "Вы не вошли в аккаунт"
-            opacity: 0.7
-        }
-        BodyText {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: "Сервис: " + AppState.apiDomain
-            opacity: 0.5
-            font.pixelSize: 12
+    Flickable {
+        id: scroller
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: Math.max(height, column.implicitHeight + 48)
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        Column {
+            id: column
+            width: Math.min(scroller.width - 48, 400)
+            x: (scroller.width - width) / 2
+            y: Math.max(24, (scroller.height - implicitHeight) / 2)
+            spacing: 0
+
+            CvLogo {
+                size: 76
+                shadow: true
+                anchors.horizontalCenter: parent.horizontalCenter
+            }
+            Item { width: 1; height: 18 }
+            CvWordmark {
+                size: 36
+                anchors.horizontalCenter: parent.horizontalCenter
+            }
+            Item { width: 1; height: 10 }
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: "Свободный интернет.\nРоссийские сайты — напрямую."
+                color: CvTheme.textSecondary
+                font.family: CvTheme.bodyFont
+                font.pixelSize: 14
+                lineHeight: 1.3
+            }
+            Item { width: 1; height: 28 }
+
+            GlassCard {
+                id: card
+                width: parent.width
+                height: implicitHeight
+                Behavior on height { NumberAnimation { duration: 250; easing.type: Easing.OutCubic } }
+
+                Column {
+                    id: form
+                    width: card.width - 2 * card.padding
+                    spacing: 0
+
+                    Heading {
+                        width: parent.width
+                        size: 20
+                        text: screen.model.title
+                        wrapMode: Text.Wrap
+                    }
+                    Item { width: 1; height: 6 }
+                    Text {
+                        width: parent.width
+                        text: screen.model.subtitle
+                        color: CvTheme.textSecondary
+                        font.family: CvTheme.bodyFont
+                        font.pixelSize: 14
+                        wrapMode: Text.Wrap
+                    }
+                    Item { width: 1; height: 18 }
+
+                    CvTextField {
+                        id: emailField
+                        visible: !screen.model.codeSent
+                        width: parent.width
+                        enabled: !screen.model.busy
+                        label: "Email"
+                        leadingIcon: "@"
+                        input.inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
+                        text: screen.model.email
+                        onTextChanged: screen.model.email = text
+                        onAccepted: screen.model.submit()
+                    }
+
+                    CvTextField {
+                        id: codeField
+                        visible: screen.model.codeSent
+                        width: parent.width
+                        enabled: !screen.model.busy
+                        centred: true
+                        pixelSize: 24
+                        boldText: true
+                        letterSpacing: 8
+                        placeholder: "······"
+                        maximumLength: screen.model.codeLength
+                        input.inputMethodHints: Qt.ImhDigitsOnly
+                        text: screen.model.code
+                        onTextChanged: screen.model.code = text
+                        onAccepted: screen.model.submit()
+                        onVisibleChanged: if (visible) takeFocus()
+                    }
+
+                    Item { width: 1; height: 14 }
+
+                    Text {
+                        visible: screen.model.infoVisible
+                        width: parent.width
+                        bottomPadding: 12
+                        text: screen.model.info
+                        color: CvTheme.success
+                        font.family: CvTheme.bodyFont
+                        font.pixelSize: 13
+                        wrapMode: Text.Wrap
+                    }
+
+                    Row {
+                        visible: screen.model.error !== ""
+                        width: parent.width
+                        bottomPadding: 12
+                        spacing: 8
+                        Rectangle {
+                            id: errorGlyph
+                            width: 16
+                            height: 16
+                            radius: 8
+                            color: CvTheme.error
+                            Text {
+                                anchors.centerIn: parent
+                                text: "!"
+                                color: CvTheme.background
+                                font.family: CvTheme.bodyFont
+                                font.pixelSize: 12
+                                font.bold: true
+                            }
+                        }
+                        Text {
+                            width: parent.width - errorGlyph.width - parent.spacing
+                            text: screen.model.error
+                            color: CvTheme.error
+                            font.family: CvTheme.bodyFont
+                            font.pixelSize: 13
+                            wrapMode: Text.Wrap
+                        }
+                    }
+
+                    GradientButton {
+                        width: parent.width
+                        label: screen.model.submitText
+                        busy: screen.model.busy
+                        action: function() { screen.model.submit() }
+                    }
+
+                    Item { width: 1; height: 8; visible: screen.model.codeSent }
+
+                    TextButton {
+                        visible: screen.model.codeSent
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        label: screen.model.resendText
+                        color: screen.model.resendWaiting ? CvTheme.textSecondary : CvTheme.accent
+                        enabled: screen.model.resendEnabled
+                        onClicked: screen.model.resend()
+                    }
+                    TextButton {
+                        visible: screen.model.codeSent
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        label: "Изменить email"
+                        color: CvTheme.textSecondary
+                        enabled: !screen.model.busy
+                        onClicked: {
+                            screen.model.changeEmail()
+                            emailField.takeFocus()
+                        }
+                    }
+                }
+            }
+
+            Item { width: 1; height: 20 }
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: "Новым пользователям — 5 дней бесплатно"
+                color: CvTheme.textSecondary
+                font.family: CvTheme.bodyFont
+                font.pixelSize: 13
+            }
         }
     }
+
+    Component.onCompleted: emailField.takeFocus()
 }

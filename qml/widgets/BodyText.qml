@@ -1,7 +1,9 @@
 import QtQuick
+import Corvane
 
-// Text in the application's colours.
+// Body text in the application's font and colours.
 Text {
-    color: "#E8EDF7"
+    color: CvTheme.text
+    font.family: CvTheme.bodyFont
     font.pixelSize: 14
 }

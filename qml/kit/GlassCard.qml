@@ -1,0 +1,41 @@
+import QtQuick
+import Corvane
+
+// A card: gradient fill, thin border and a soft shadow. Its height follows
+// the content.
+Item {
+    id: card
+    default property alias content: body.data
+    property real padding: 20
+    property color borderColor: CvTheme.line
+
+    implicitWidth: body.childrenRect.width + 2 * padding
+    implicitHeight: body.childrenRect.height + 2 * padding
+
+    SoftShadow {
+        color: Qt.rgba(0, 0, 0, 0.35)
+        cornerRadius: 20
+        blur: 30
+        offsetY: 14
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 20
+        border.width: 1
+        border.color: card.borderColor
+        gradient: Gradient {
+            orientation: Gradient.Horizontal
+            GradientStop { position: 0; color: CvTheme.cardTop }
+            GradientStop { position: 1; color: CvTheme.cardBottom }
+        }
+    }
+
+    Item {
+        id: body
+        anchors.fill: parent
+        anchors.margins: card.padding
+        // While the card's height animates its content may be taller.
+        clip: true
+    }
+}

@@ -1,0 +1,31 @@
+import QtQuick
+import Corvane
+
+// A flat button made of its label.
+Item {
+    id: button
+    property string label
+    property color color: CvTheme.accent
+    signal clicked
+
+    implicitWidth: text.implicitWidth + 24
+    implicitHeight: 36
+    opacity: enabled ? 1 : 0.8
+
+    Text {
+        id: text
+        anchors.centerIn: parent
+        text: button.label
+        color: button.color
+        font.family: CvTheme.bodyFont
+        font.pixelSize: 14
+        font.weight: Font.DemiBold
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        enabled: button.enabled
+        cursorShape: Qt.PointingHandCursor
+        onClicked: button.clicked()
+    }
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "screens/login/login_view_model.h"
+
+#include <QtQml/qqml.h>
+
+namespace corvane {
+
+// The login view model as the screen creates it: bound to the one AppState
+// and counting down on the interface's clock.
+class LoginScreenModel : public LoginViewModel {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit LoginScreenModel(QObject *parent = nullptr);
+};
+
+} // namespace corvane

@@ -1,0 +1,64 @@
+#include "widgets/cv_theme.h"
+
+#include <QDir>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcTheme, "corvane.theme")
+
+namespace corvane {
+
+namespace {
+
+const QString kFontDir = QStringLiteral(":/assets/fonts");
+
+} // namespace
+
+CvTheme::CvTheme(QObject *parent)
+    : QObject(parent)
+{
+    if (loadFonts() > 0) {
+        QFont font = QGuiApplication::font();
+        font.setFamily(bodyFont());
+        QGuiApplication::setFont(font);
+    }
+}
+
+int CvTheme::loadFonts()
+{
+    static const int loaded = [] {
+        int count = 0;
+        const auto files = QDir(kFontDir).entryList({ QStringLiteral("*.ttf") }, QDir::Files);
+        for (const auto &file : files) {
+            if (QFontDatabase::addApplicationFont(kFontDir + '/' + file) < 0)
+                qCWarning(lcTheme) << "could not load the font" << file;
+            else
+                ++count;
+        }
+        if (count == 0)
+            qCWarning(lcTheme) << "no bundled fonts in" << kFontDir << "- text falls back to the system font";
+        return count;
+    }();
+    return loaded;
+}
+
+QColor CvTheme::statusColor(const QString &status)
+{
+    if (status == QLatin1String("connecting"))
+        return QColor(0xE8B93C);
+    if (status == QLatin1String("connected"))
+        return QColor(0x2FD483);
+    if (status == QLatin1String("error"))
+        return QColor(0xFF6B6B);
+    return QColor(0x5B8CFF);
+}
+
+QColor CvTheme::withOpacity(const QColor &color, qreal opacity)
+{
+    QColor result = color;
+    result.setAlphaF(float(std::clamp(opacity, 0.0, 1.0)));
+    return result;
+}
+
+} // namespace corvane
