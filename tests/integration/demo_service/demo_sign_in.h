@@ -50,4 +50,40 @@ struct DemoRun {
     }
 };
 
+// A run with one account signed in; the requests go to the primary API host
+// as that account unless another "Bearer ..." value is given.
+struct SignedInDemoRun : DemoRun {
+    QString bearer;
+
+    bool start(const QString &email, QString *error)
+    {
+        if (!DemoRun::start(error))
+            return false;
+        bearer = signedIn(*service, *client, email);
+        if (bearer.isEmpty())
+            *error = QStringLiteral("could not sign %1 in").arg(email);
+        return !bearer.isEmpty();
+    }
+
+    QString signIn(const QString &email) { return signedIn(*service, *client, email); }
+    DemoAnswer get(const QString &path, const QString &as = {}) { return client->get(demoApiHost, path, who(as)); }
+    DemoAnswer post(const QString &path, const QJsonObject &body, const QString &as = {})
+    {
+        return client->post(demoApiHost, path, body, who(as));
+    }
+    DemoAnswer remove(const QString &path, const QString &as = {})
+    {
+        return client->send("DELETE", demoApiHost, path, {}, who(as), DemoClient::replyLimitMs);
+    }
+    // `body` goes only with POST.
+    DemoAnswer send(const QByteArray &method, const QString &path, const QJsonObject &body, const QString &as = {})
+    {
+        const QByteArray bytes = method == "POST" ? QJsonDocument(body).toJson(QJsonDocument::Compact) : QByteArray();
+        return client->send(method, demoApiHost, path, bytes, who(as), DemoClient::replyLimitMs);
+    }
+
+private:
+    QString who(const QString &as) const { return as.isEmpty() ? bearer : as; }
+};
+
 } // namespace corvane::test

@@ -10,19 +10,13 @@
 
 using namespace corvane::test;
 
-namespace {
-
-const QString api = demoApiHost;
-
-} // namespace
-
 class DemoAdminUsersTest : public QObject {
     Q_OBJECT
 
 private:
     QJsonArray users(const QString &query = {})
     {
-        return m_client->get(api, QStringLiteral("/admin/users") + query, m_staff).object().value("result").toArray();
+        return m_run.get(QStringLiteral("/admin/users") + query).object().value("result").toArray();
     }
     QJsonObject user(const QString &email)
     {
@@ -31,25 +25,14 @@ private:
                 return each.toObject();
         return {};
     }
-    DemoAnswer post(const QString &path, const QJsonObject &body, const QString &as = {})
-    {
-        return m_client->post(api, path, body, as.isEmpty() ? m_staff : as);
-    }
 
-    DemoRun m_run;
-    DemoServiceRunner *m_service = nullptr;
-    DemoClient *m_client = nullptr;
-    QString m_staff;
+    SignedInDemoRun m_run;
 
 private slots:
     void init()
     {
         QString error;
-        QVERIFY2(m_run.start(&error), qPrintable(error));
-        m_service = m_run.service.get();
-        m_client = m_run.client.get();
-        m_staff = signedIn(*m_service, *m_client, QStringLiteral("admin@corvane.test"));
-        QVERIFY(!m_staff.isEmpty());
+        QVERIFY2(m_run.start(QStringLiteral("admin@corvane.test"), &error), qPrintable(error));
     }
 
     void cleanup() { m_run.stop(); }
@@ -69,29 +52,30 @@ private slots:
 
     void switchesExtendsAndDeletes()
     {
-        const QString demo = signedIn(*m_service, *m_client, QStringLiteral("demo@corvane.test"));
+        const QString demo = m_run.signIn(QStringLiteral("demo@corvane.test"));
         const int id = user(QStringLiteral("demo@corvane.test")).value("id").toInt();
         const QString base = QStringLiteral("/admin/users/%1").arg(id);
 
-        QCOMPARE(post(base + "/status", { { "status", "disabled" } }).status, 200);
+        QCOMPARE(m_run.post(base + "/status", { { "status", "disabled" } }).status, 200);
         QCOMPARE(user(QStringLiteral("demo@corvane.test")).value("status").toString(), QStringLiteral("disabled"));
-        QCOMPARE(post(base + "/status", { { "status", "active" } }).status, 200);
+        QCOMPARE(m_run.post(base + "/status", { { "status", "active" } }).status, 200);
 
         const qint64 before = user(QStringLiteral("demo@corvane.test")).value("expire").toInteger();
-        QCOMPARE(post(base + "/extend", { { "days", 7 } }).status, 200);
+        QCOMPARE(m_run.post(base + "/extend", { { "days", 7 } }).status, 200);
         QCOMPARE(user(QStringLiteral("demo@corvane.test")).value("expire").toInteger(), before + 7 * 86400);
 
         // An expired account counts from today, not from its old end.
         const QJsonObject expired = user(QStringLiteral("expired@corvane.test"));
         QCOMPARE(
-            post(QStringLiteral("/admin/users/%1/extend").arg(expired.value("id").toInt()), { { "days", 1 } }).status,
+            m_run.post(QStringLiteral("/admin/users/%1/extend").arg(expired.value("id").toInt()), { { "days", 1 } })
+                .status,
             200);
         const qint64 end = user(QStringLiteral("expired@corvane.test")).value("expire").toInteger();
         QVERIFY(qAbs(end - (QDateTime::currentSecsSinceEpoch() + 86400)) < 300);
 
-        QCOMPARE(m_client->send("DELETE", api, base, {}, m_staff, 5000).status, 200);
+        QCOMPARE(m_run.remove(base).status, 200);
         QVERIFY(user(QStringLiteral("demo@corvane.test")).isEmpty());
-        QCOMPARE(m_client->get(api, QStringLiteral("/me"), demo).status, 401); // its session went with it
+        QCOMPARE(m_run.get(QStringLiteral("/me"), demo).status, 401); // its session went with it
     }
 
     void refuses_data()
@@ -126,8 +110,7 @@ private slots:
         QCOMPARE(user(QStringLiteral("admin@corvane.test")).value("id").toInt(), 2);
 
         const QJsonArray before = users();
-        const QByteArray bytes = method == "POST" ? QJsonDocument(body).toJson(QJsonDocument::Compact) : QByteArray();
-        const DemoAnswer answer = m_client->send(method, api, path, bytes, m_staff, 5000);
+        const DemoAnswer answer = m_run.send(method, path, body);
         QCOMPARE(answer.status, status);
         QVERIFY(!answer.detail().isEmpty());
         QCOMPARE(users(), before);
@@ -135,11 +118,10 @@ private slots:
 
     void publishesAndClearsTheAnnouncement()
     {
-        const auto current = [&] {
-            return m_client->get(api, QStringLiteral("/announcements/current")).object().value("announcement");
-        };
+        const auto current
+            = [&] { return m_run.get(QStringLiteral("/announcements/current")).object().value("announcement"); };
         const qint64 seededId = current().toObject().value("id").toInteger();
-        const DemoAnswer published = post(QStringLiteral("/admin/announcement"),
+        const DemoAnswer published = m_run.post(QStringLiteral("/admin/announcement"),
             { { "title", "Работы на сервере" }, { "body", "Ночью возможны перерывы" }, { "push", true } });
         QCOMPARE(published.status, 200);
         QCOMPARE(published.object().value("pushed").toBool(true), false); // the demo has no push channel
@@ -147,23 +129,24 @@ private slots:
         QCOMPARE(shown.value("title").toString(), QStringLiteral("Работы на сервере"));
         QVERIFY(shown.value("id").toInteger() != seededId);
 
-        QCOMPARE(post(QStringLiteral("/admin/announcement"), { { "title", "Без текста" } }).status, 422);
-        QCOMPARE(post(QStringLiteral("/admin/announcement"), { { "title", "t" }, { "body", "b" }, { "push", "yes" } })
-                     .status,
+        QCOMPARE(m_run.post(QStringLiteral("/admin/announcement"), { { "title", "Без текста" } }).status, 422);
+        QCOMPARE(
+            m_run.post(QStringLiteral("/admin/announcement"), { { "title", "t" }, { "body", "b" }, { "push", "yes" } })
+                .status,
             422);
         QCOMPARE(current().toObject().value("title").toString(), QStringLiteral("Работы на сервере"));
 
-        QCOMPARE(m_client->send("DELETE", api, QStringLiteral("/admin/announcement"), {}, m_staff, 5000).status, 200);
+        QCOMPARE(m_run.remove(QStringLiteral("/admin/announcement")).status, 200);
         QVERIFY(current().isNull());
     }
 
     void onlyStaff()
     {
-        const QString demo = signedIn(*m_service, *m_client, QStringLiteral("demo@corvane.test"));
-        QCOMPARE(m_client->get(api, QStringLiteral("/admin/users"), demo).status, 403);
-        QCOMPARE(post(QStringLiteral("/admin/users/1/extend"), { { "days", 30 } }, demo).status, 403);
-        QCOMPARE(m_client->get(api, QStringLiteral("/admin/users"), {}).status, 401);
-        QCOMPARE(m_client->send("DELETE", api, QStringLiteral("/admin/announcement"), {}, demo, 5000).status, 403);
+        const QString demo = m_run.signIn(QStringLiteral("demo@corvane.test"));
+        QCOMPARE(m_run.get(QStringLiteral("/admin/users"), demo).status, 403);
+        QCOMPARE(m_run.post(QStringLiteral("/admin/users/1/extend"), { { "days", 30 } }, demo).status, 403);
+        QCOMPARE(m_run.client->get(demoApiHost, QStringLiteral("/admin/users")).status, 401);
+        QCOMPARE(m_run.remove(QStringLiteral("/admin/announcement"), demo).status, 403);
     }
 };
 

@@ -12,8 +12,6 @@ using namespace corvane::test;
 
 namespace {
 
-const QString api = demoApiHost;
-
 QJsonObject wardById(const QJsonArray &wards, int id)
 {
     for (const QJsonValue &ward : wards) {
@@ -29,30 +27,15 @@ class DemoCorpTest : public QObject {
     Q_OBJECT
 
 private:
-    QJsonArray wards()
-    {
-        return m_client->get(api, QStringLiteral("/corp/wards"), m_owner).object()["result"].toArray();
-    }
-    DemoAnswer post(const QString &path, const QJsonObject &body, const QString &as = {})
-    {
-        return m_client->post(api, path, body, as.isEmpty() ? m_owner : as);
-    }
-    DemoAnswer remove(const QString &path) { return m_client->send("DELETE", api, path, {}, m_owner, 5000); }
+    QJsonArray wards() { return m_run.get(QStringLiteral("/corp/wards")).object()["result"].toArray(); }
 
-    DemoRun m_run;
-    DemoServiceRunner *m_service = nullptr;
-    DemoClient *m_client = nullptr;
-    QString m_owner;
+    SignedInDemoRun m_run;
 
 private slots:
     void init()
     {
         QString error;
-        QVERIFY2(m_run.start(&error), qPrintable(error));
-        m_service = m_run.service.get();
-        m_client = m_run.client.get();
-        m_owner = signedIn(*m_service, *m_client, QStringLiteral("corp@corvane.test"));
-        QVERIFY(!m_owner.isEmpty());
+        QVERIFY2(m_run.start(QStringLiteral("corp@corvane.test"), &error), qPrintable(error));
     }
 
     void cleanup() { m_run.stop(); }
@@ -60,7 +43,7 @@ private slots:
     void listsAWardsDevices()
     {
         QCOMPARE(wardById(wards(), 101).value("devices_used").toInt(), 2);
-        const DemoAnswer answer = m_client->get(api, QStringLiteral("/corp/wards/101/devices"), m_owner);
+        const DemoAnswer answer = m_run.get(QStringLiteral("/corp/wards/101/devices"));
         QCOMPARE(answer.status, 200);
         const QJsonArray devices = answer.object().value("result").toArray();
         QCOMPARE(devices.size(), 2);
@@ -77,7 +60,7 @@ private slots:
 
     void managesEmployeesAndDevices()
     {
-        const DemoAnswer added = post(
+        const DemoAnswer added = m_run.post(
             QStringLiteral("/corp/employees"), { { "email", " Lawyers@Stroymontazh.test" }, { "name", "Юристы" } });
         QCOMPARE(added.status, 200);
         const int id = added.object().value("id").toInt();
@@ -86,22 +69,21 @@ private slots:
         QCOMPARE(ward.value("title").toString(), QStringLiteral("Юристы"));
         QCOMPARE(ward.value("devices_used").toInt(), 0);
         QCOMPARE(ward.value("owned").toBool(), true);
-        QCOMPARE(m_client->get(api, QStringLiteral("/corp/info"), m_owner).object().value("employees").toInt(), 5);
+        QCOMPARE(m_run.get(QStringLiteral("/corp/info")).object().value("employees").toInt(), 5);
 
-        QCOMPARE(post(QStringLiteral("/corp/wards/101/status"), { { "active", false } }).status, 200);
+        QCOMPARE(m_run.post(QStringLiteral("/corp/wards/101/status"), { { "active", false } }).status, 200);
         QCOMPARE(wardById(wards(), 101).value("status").toString(), QStringLiteral("disabled"));
-        QCOMPARE(post(QStringLiteral("/corp/wards/101/status"), { { "active", true } }).status, 200);
+        QCOMPARE(m_run.post(QStringLiteral("/corp/wards/101/status"), { { "active", true } }).status, 200);
         QCOMPARE(wardById(wards(), 101).value("status").toString(), QStringLiteral("active"));
 
-        const QJsonArray devices
-            = m_client->get(api, QStringLiteral("/corp/wards/101/devices"), m_owner).object()["result"].toArray();
+        const QJsonArray devices = m_run.get(QStringLiteral("/corp/wards/101/devices")).object()["result"].toArray();
         const QString dropPath
             = QStringLiteral("/corp/wards/101/devices/%1").arg(devices.first().toObject().value("id").toInt());
-        QCOMPARE(remove(dropPath).status, 200);
+        QCOMPARE(m_run.remove(dropPath).status, 200);
         QCOMPARE(wardById(wards(), 101).value("devices_used").toInt(), 1);
-        QCOMPARE(remove(dropPath).status, 404);
+        QCOMPARE(m_run.remove(dropPath).status, 404);
 
-        QCOMPARE(remove(QStringLiteral("/corp/wards/%1").arg(id)).status, 200);
+        QCOMPARE(m_run.remove(QStringLiteral("/corp/wards/%1").arg(id)).status, 200);
         QCOMPARE(wards().size(), 4);
         QVERIFY(wardById(wards(), id).isEmpty());
     }
@@ -111,10 +93,10 @@ private slots:
         // Ten seats, four taken.
         for (int i = 0; i < 6; ++i) {
             const QJsonObject body { { "email", QStringLiteral("staff%1@stroymontazh.test").arg(i) }, { "name", "" } };
-            QCOMPARE(post(QStringLiteral("/corp/employees"), body).status, 200);
+            QCOMPARE(m_run.post(QStringLiteral("/corp/employees"), body).status, 200);
         }
-        const DemoAnswer full
-            = post(QStringLiteral("/corp/employees"), { { "email", "one-more@stroymontazh.test" }, { "name", "" } });
+        const DemoAnswer full = m_run.post(
+            QStringLiteral("/corp/employees"), { { "email", "one-more@stroymontazh.test" }, { "name", "" } });
         QCOMPARE(full.status, 409);
         QVERIFY(!full.detail().isEmpty());
         QCOMPARE(wards().size(), 10);
@@ -160,9 +142,8 @@ private slots:
         QFETCH(bool, asOwner);
         QFETCH(int, status);
 
-        const QString as = asOwner ? m_owner : signedIn(*m_service, *m_client, QStringLiteral("demo@corvane.test"));
-        const QByteArray bytes = method == "POST" ? QJsonDocument(body).toJson(QJsonDocument::Compact) : QByteArray();
-        const DemoAnswer answer = m_client->send(method, api, path, bytes, as, 5000);
+        const QString as = asOwner ? m_run.bearer : m_run.signIn(QStringLiteral("demo@corvane.test"));
+        const DemoAnswer answer = m_run.send(method, path, body, as);
         QCOMPARE(answer.status, status);
         QVERIFY(!answer.detail().isEmpty());
         // Nothing changed.
