@@ -1,5 +1,7 @@
 // Domain failover over real loopback sockets: the real HTTP client, the
-// demo service misbehaving per domain, and real (short) time limits.
+// demo service misbehaving per domain (each domain on a port of its own, so
+// one can refuse connections while the others answer), and real (short)
+// time limits.
 
 #include "api/client.h"
 #include "api/endpoints.h"
@@ -14,7 +16,6 @@
 #include "platform/service_config.h"
 #include "real_await.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -93,24 +94,18 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_files.isValid());
-        QVERIFY2(QFile::exists(demoServicePath()), "build the corvane-demo-service target first");
-        const QString configPath = m_files.filePath(QStringLiteral("dev-service.json"));
-        QVERIFY2(
-            m_service.start({ QStringLiteral("--seed"), demoSeedPath(), QStringLiteral("--print-config"), configPath }),
-            qPrintable(m_service.errorText()));
-        m_demo = std::make_unique<DemoClient>(m_service.port());
-
-        QFile file(configPath);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        m_config = ServiceConfig::builtIn();
         QString error;
-        QVERIFY2(m_config.applyOverride(file.readAll(), &error), qPrintable(error));
+        std::optional<ServiceConfig> config = startWithOverride(m_service, m_files.path(), &error);
+        QVERIFY2(config, qPrintable(error));
+        m_config = std::move(*config);
+        m_demo = std::make_unique<DemoClient>(m_service.port());
         QCOMPARE(m_config.domains.size(), 3);
         // Nothing in this test may leave loopback.
         for (const QString &domain : std::as_const(m_config.domains)) {
             const auto target = m_config.overrideFor(QStringLiteral("api.") + domain);
             QVERIFY(target);
             QCOMPARE(target->address, QStringLiteral("127.0.0.1"));
+            QCOMPARE(target->port, m_service.domainPort(domain));
         }
         m_http = std::make_unique<QtHttpClient>(m_clock, m_config);
     }
@@ -133,25 +128,29 @@ private slots:
         const QStringList healthy { "none", "none", "none" };
         QTest::addRow("stored second, all well → only the second asked")
             << 1 << healthy << QList<int> { 1 } << "answered 200" << 1;
-        QTest::addRow("stored second, it closes and the first is blocked → second, first, third")
-            << 1 << QStringList { "451", "close", "none" } << QList<int> { 1, 0, 2 } << "answered 200" << 2;
-        QTest::addRow("403 html page on the current, 200 on the next → switches")
+        QTest::addRow("stored second, its port refuses and the first is blocked → second, first, third")
+            << 1 << QStringList { "451", "refuse", "none" } << QList<int> { 1, 0, 2 } << "answered 200" << 2;
+        QTest::addRow("403 html page on the current, 200 on the next → switches and stores")
             << -1 << QStringList { "403", "none", "none" } << QList<int> { 0, 1 } << "answered 200" << 1;
         QTest::addRow("the service's own 403 json → returned at once")
             << -1 << QStringList { "403-json", "none", "none" } << QList<int> { 0 } << "answered 403" << 0;
-        QTest::addRow("502 → returned at once")
-            << -1 << QStringList { "502", "none", "none" } << QList<int> { 0 } << "answered 502" << 0;
+        QTest::addRow("the service's own 502 → returned at once")
+            << -1 << QStringList { "502-json", "none", "none" } << QList<int> { 0 } << "answered 502" << 0;
+        QTest::addRow("502 html page → returned at once, only 520-530 are foreign")
+            << -1 << QStringList { "502-page", "none", "none" } << QList<int> { 0 } << "answered 502" << 0;
         QTest::addRow("520 from a fronting proxy → next domain")
             << -1 << QStringList { "520", "none", "none" } << QList<int> { 0, 1 } << "answered 200" << 1;
         QTest::addRow("all 451 → client failure naming it")
             << -1 << QStringList { "451", "451", "451" } << QList<int> { 0, 1, 2 }
             << "client: ответ не от нашего сервера (451)" << 0;
-        QTest::addRow("timeout, closed, timeout → timeout")
-            << -1 << QStringList { "hang", "close", "hang" } << QList<int> { 0, 1, 2 } << "timeout" << 0;
-        QTest::addRow("all closed → connection failure")
-            << -1 << QStringList { "close", "close", "close" } << QList<int> { 0, 1, 2 } << "connection" << 0;
+        QTest::addRow("timeout, refused, timeout → timeout")
+            << -1 << QStringList { "hang", "refuse", "hang" } << QList<int> { 0, 1, 2 } << "timeout" << 0;
+        QTest::addRow("all refused → connection failure")
+            << -1 << QStringList { "refuse", "refuse", "refuse" } << QList<int> { 0, 1, 2 } << "connection" << 0;
         QTest::addRow("timeout on the current, then the mirror answers")
             << -1 << QStringList { "hang", "none", "none" } << QList<int> { 0, 1 } << "answered 200" << 1;
+        QTest::addRow("closed before answering, then the mirror answers")
+            << -1 << QStringList { "close", "none", "none" } << QList<int> { 0, 1 } << "answered 200" << 1;
     }
 
     void triesDomainsUntilTheServiceAnswers()
