@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QTest>
 
+#include <cmath>
+
 using namespace corvane;
 
 namespace {
@@ -23,7 +25,9 @@ QImage paintLogo(int width, int height)
 // into a square of `side` pixels placed at `origin`.
 QColor at(const QImage &image, QPointF origin, qreal side, QPointF design)
 {
-    return image.pixelColor((origin + design * side / 100).toPoint());
+    // The pixel that covers the point, not the nearest corner.
+    const QPointF point = origin + design * side / 100;
+    return image.pixelColor(int(std::floor(point.x())), int(std::floor(point.y())));
 }
 
 bool near(const QColor &a, const QColor &b, int tolerance = 40)

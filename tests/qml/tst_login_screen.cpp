@@ -1,0 +1,114 @@
+#include "demo_service_runner.h"
+#include "main.h"
+#include "real_await.h"
+#include "screens/login/login_view_model.h"
+
+#include <QDir>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTemporaryDir>
+
+using namespace corvane;
+using namespace corvane::test;
+
+// The real application in a real window against the demo service: signs in
+// through the login screen the way a user does, with the keyboard. With
+// CORVANE_SCREENSHOT_DIR set it leaves a picture of every step at both
+// window sizes there (tools/screenshots.sh runs it on a virtual screen).
+class LoginScreenTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QVERIFY2(QFile::exists(demoServicePath()), "build the corvane-demo-service target first");
+        const QString config = m_dir.filePath("service.json");
+        QVERIFY(m_service.start({ "--seed", demoSeedPath(), "--port", "0", "--print-config", config }));
+        // A fresh user: nothing stored, so the login screen shows.
+        qputenv("CORVANE_DEV_SERVICE", config.toUtf8());
+        qputenv("XDG_DATA_HOME", m_dir.filePath("data").toUtf8());
+        qputenv("XDG_CONFIG_HOME", m_dir.filePath("config").toUtf8());
+        QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
+        QCoreApplication::setApplicationName(QStringLiteral("Corvane"));
+
+        m_view.resize(kNarrow);
+        m_application = std::make_unique<Application>(HostContext { {}, m_view });
+        QVERIFY(realAwait(m_clock, m_application->main(), 20s));
+        QVERIFY(QTest::qWaitForWindowExposed(&m_view));
+        m_view.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&m_view));
+    }
+
+    void cleanupTestCase()
+    {
+        m_application.reset();
+        m_service.stop();
+    }
+
+    void signsInWithTheMailedCode()
+    {
+        LoginViewModel *login = m_view.rootObject()->findChild<LoginViewModel *>();
+        QVERIFY(login);
+        QCOMPARE(login->title(), "Вход по email");
+        shoot("login-email");
+
+        // The e-mail field has the focus from the start.
+        type("demo@corvane.test");
+        QCOMPARE(login->email(), "demo@corvane.test");
+        QTest::keyClick(&m_view, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(login->codeSent(), 10000);
+        QVERIFY(login->resendWaiting());
+        // Let the countdown visibly run.
+        QTRY_VERIFY_WITH_TIMEOUT(login->resendSeconds() <= 58, 5000);
+        QCOMPARE(login->resendText(), QStringLiteral("Отправить код ещё раз через %1 с").arg(login->resendSeconds()));
+        shoot("login-code");
+
+        // The code field took the focus and keeps six characters.
+        type("1234567");
+        QCOMPARE(login->code(), "123456");
+        QTest::keyClick(&m_view, Qt::Key_Return);
+        // The stored token switches the root to the home screen by itself.
+        QTRY_VERIFY_WITH_TIMEOUT(m_view.rootObject()->findChild<LoginViewModel *>() == nullptr, 10000);
+        shoot("home");
+    }
+
+private:
+    static constexpr QSize kNarrow { 420, 640 };
+    static constexpr QSize kWide { 1280, 720 };
+
+    // Key by key into the focused field, as a keyboard does.
+    void type(const char *text)
+    {
+        for (const char *key = text; *key != 0; ++key)
+            QTest::keyClick(&m_view, *key);
+    }
+
+    // Pictures at both sizes, ending at the narrow one.
+    void shoot(const QString &name)
+    {
+        const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QVERIFY(QDir().mkpath(dir));
+        for (const QSize size : { kWide, kNarrow }) {
+            m_view.resize(size);
+            // Let the layout and the card's size animation settle.
+            QTest::qWait(400);
+            const QImage shot = m_view.grabWindow();
+            QVERIFY(!shot.isNull());
+            const QString file
+                = QDir(dir).filePath(QStringLiteral("%1-%2x%3.png").arg(name).arg(size.width()).arg(size.height()));
+            QVERIFY2(shot.save(file), qPrintable(file));
+        }
+    }
+
+    QTemporaryDir m_dir;
+    DemoServiceRunner m_service;
+    RealClock m_clock;
+    QQuickView m_view;
+    std::unique_ptr<Application> m_application;
+};
+
+QTEST_MAIN(LoginScreenTest)
+#include "tst_login_screen.moc"

@@ -1,0 +1,134 @@
+#include "app_state_world.h"
+#include "fake_window_manager.h"
+#include "main.h"
+#include "platform/window_manager_qml.h"
+#include "state/app_state_qml.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+
+using namespace corvane;
+using namespace corvane::test;
+
+// The title bar and the gradient button in a real window, over a fake
+// window manager and a signed-out application state.
+class WindowChromeTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        registerQmlTypes();
+        AppStateForeign::setInstance(&m_world.start());
+        WindowManagerForeign::setInstance(&m_windows);
+        m_view.engine()->addImportPath(QStringLiteral("qrc:/"));
+        m_view.resize(420, 200);
+        m_view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m_view));
+    }
+
+    void cleanupTestCase()
+    {
+        AppStateForeign::setInstance(nullptr);
+        WindowManagerForeign::setInstance(nullptr);
+    }
+
+    void maximiseButtonFollowsTheWindow()
+    {
+        // Started maximised: the title bar must ask, not assume.
+        m_windows.maximized = true;
+        auto bar = create("import Corvane\nTitleBar { width: 420 }");
+        QVERIFY(bar);
+        QQuickItem *middle = bar->findChild<QQuickItem *>("maximizeButton");
+        QVERIFY(middle);
+        QCOMPARE(middle->property("kind").toString(), "restore");
+
+        m_windows.setMaximized(false);
+        QCOMPARE(middle->property("kind").toString(), "maximize");
+
+        tap(middle);
+        QCOMPARE(m_windows.calls.last(), "maximize");
+        QCOMPARE(middle->property("kind").toString(), "restore");
+        tap(middle);
+        QCOMPARE(m_windows.calls.last(), "unmaximize");
+
+        tap(bar->findChild<QQuickItem *>("closeButton"));
+        QCOMPARE(m_windows.calls.last(), "close");
+    }
+
+    void edgesResizeTheWindow_data()
+    {
+        QTest::addColumn<QPoint>("press");
+        QTest::addColumn<int>("edges");
+        QTest::addRow("left edge") << QPoint(2, 75) << int(Qt::LeftEdge);
+        QTest::addRow("bottom edge") << QPoint(150, 147) << int(Qt::BottomEdge);
+        QTest::addRow("top-right corner") << QPoint(298, 2) << int(Qt::TopEdge | Qt::RightEdge);
+    }
+
+    void edgesResizeTheWindow()
+    {
+        QFETCH(QPoint, press);
+        QFETCH(int, edges);
+        auto band = create("import Corvane\nResizeBand { width: 300; height: 150 }");
+        QVERIFY(band);
+        QTest::mousePress(&m_view, Qt::LeftButton, {}, press);
+        QTest::mouseRelease(&m_view, Qt::LeftButton, {}, press);
+        QCOMPARE(m_windows.calls.last(), QStringLiteral("startResize %1").arg(edges));
+    }
+
+    void gradientButtonTapsOnlyWhenEnabled()
+    {
+        auto button = create("import Corvane\nGradientButton {\n width: 300; label: \"Войти\"\n"
+                             " property int taps: 0; property bool armed: false\n"
+                             " action: armed ? function() { taps++ } : null\n}");
+        QVERIFY(button);
+        // Without an action: faded and inert.
+        QVERIFY(!button->property("active").toBool());
+        QCOMPARE(button->opacity(), 0.55);
+        tap(button.get());
+        QCOMPARE(button->property("taps").toInt(), 0);
+
+        button->setProperty("armed", true);
+        QVERIFY(button->property("active").toBool());
+        tap(button.get());
+        QCOMPARE(button->property("taps").toInt(), 1);
+
+        button->setProperty("busy", true);
+        QVERIFY(!button->property("active").toBool());
+        tap(button.get());
+        QCOMPARE(button->property("taps").toInt(), 1);
+        QVERIFY(QTest::qWaitFor([&] { return qFuzzyCompare(button->opacity(), 0.55); }, 1000));
+    }
+
+private:
+    std::unique_ptr<QQuickItem> create(const QByteArray &qml)
+    {
+        QQmlComponent component(m_view.engine());
+        component.setData(qml, QUrl(QStringLiteral("qrc:/test/Probe.qml")));
+        std::unique_ptr<QQuickItem> item(qobject_cast<QQuickItem *>(component.create()));
+        if (!item) {
+            qWarning().noquote() << component.errorString();
+            return nullptr;
+        }
+        QQmlEngine::setObjectOwnership(item.get(), QQmlEngine::CppOwnership);
+        item->setParentItem(m_view.contentItem());
+        return item;
+    }
+
+    void tap(QQuickItem *item)
+    {
+        QVERIFY(item);
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(&m_view, Qt::LeftButton, {}, centre.toPoint());
+    }
+
+    World m_world { false };
+    FakeWindowManager m_windows;
+    QQuickView m_view;
+};
+
+QTEST_MAIN(WindowChromeTest)
+#include "tst_window_chrome.moc"

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Pictures of the real interface as a user sees it: builds what is needed,
+# then drives the client through its screens on a virtual screen against the
+# demo service on loopback and saves PNGs under build/screenshots/ (both
+# window sizes for every step). Each screen's driver is a test under
+# tests/qml/ that saves pictures when CORVANE_SCREENSHOT_DIR is set; add a
+# screen by adding its driver to DRIVERS.
+#
+# Usage: tools/screenshots.sh [BUILD_DIR]   (default: build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build_dir="${1:-build}"
+out="$PWD/build/screenshots"
+DRIVERS=(tst_login_screen)
+
+tools/install-deps.sh
+if [[ ! -f "$build_dir/build.ninja" ]]; then
+    cmake -S . -B "$build_dir" -G Ninja
+fi
+ninja -C "$build_dir" -j2 corvane-demo-service "${DRIVERS[@]}"
+
+mkdir -p "$out"
+status=0
+for driver in "${DRIVERS[@]}"; do
+    echo "screenshots: $driver"
+    # xcb on a virtual screen with GL, as on a desktop; the driver starts and
+    # ends the demo service itself.
+    if ! CORVANE_SCREENSHOT_DIR="$out" QT_QPA_PLATFORM=xcb \
+        xvfb-run -a -s "-screen 0 1600x900x24" "$build_dir/tests/$driver" -o -,txt; then
+        echo "screenshots: $driver failed" >&2
+        status=1
+    fi
+done
+ls -1 "$out"/*.png 2>/dev/null || true
+exit "$status"
