@@ -31,11 +31,16 @@ Item {
         }
     }
 
+    // While the card's height animates its content may be taller; the clip
+    // takes in the padding so glows of the content still show there.
     Item {
-        id: body
         anchors.fill: parent
-        anchors.margins: card.padding
-        // While the card's height animates its content may be taller.
         clip: true
+
+        Item {
+            id: body
+            anchors.fill: parent
+            anchors.margins: card.padding
+        }
     }
 }
