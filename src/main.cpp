@@ -18,6 +18,7 @@
 #include "platform/secret_store_factory.h"
 #include "platform/service_config.h"
 #include "platform/window_manager_qml.h"
+#include "probes/socket_server_prober.h"
 #include "state/app_state.h"
 #include "state/app_state_qml.h"
 #include "vpn/engine_context.h"
@@ -64,6 +65,7 @@ struct Application::Parts {
     QtSystemInfo system;
     QtDesktop desktop;
     std::unique_ptr<QtProcessRunner> processes;
+    std::unique_ptr<SocketServerProber> prober;
     std::unique_ptr<ApiClient> api;
     std::unique_ptr<AppState> state;
 };
@@ -158,9 +160,10 @@ QCoro::Task<> Application::startUp(std::shared_ptr<bool> mounted)
         // 7. The application state, which starts the engine's clean-up and its timers.
         p.processes = std::make_unique<QtProcessRunner>(p.clock);
         p.lifecycle = std::make_unique<QtAppLifecycle>(m_host.view, p.clock);
+        p.prober = std::make_unique<SocketServerProber>(p.clock);
         const EngineContext engineContext { p.clock, *p.processes, p.service, p.paths };
         p.state = std::make_unique<AppState>(AppStateContext { *p.api, *p.prefs, p.clock, p.system, p.desktop,
-            *p.lifecycle, [engineContext] { return VpnEngine::forPlatform(engineContext); } });
+            *p.lifecycle, *p.prober, [engineContext] { return VpnEngine::forPlatform(engineContext); } });
 
         // 8. A signed-in user's account is refreshed while the first frames show.
         if (p.state->isAuthorized())

@@ -28,13 +28,17 @@ AppState::AppState(AppStateContext context, QObject *parent)
     , m_clock(context.clock)
     , m_system(context.system)
     , m_desktop(context.desktop)
+    , m_prober(context.prober)
     , m_engine(context.createEngine())
     , m_exitListener(context.lifecycle)
     , m_updTimer(context.clock)
+    , m_serial(context.clock)
     , m_syncTimer(context.clock)
 {
     if (isAuthorized())
         m_account = m_api.cachedMe();
+    restoreServers();
+    restorePings();
 
     m_statusSub = connect(&m_engine->statusStream(), &VpnStatusStream::changed, this, &AppState::onEngineStatus);
 
@@ -118,6 +122,13 @@ std::optional<AppUpdate> AppState::update() const
     return m_foundUpdate;
 }
 
+std::optional<QString> AppState::subscriptionUrl() const
+{
+    if (!m_account)
+        return std::nullopt;
+    return m_account->subscriptionUrl;
+}
+
 QString AppState::apiDomain() const
 {
     return m_api.endpoints().domain();
@@ -139,28 +150,32 @@ void AppState::dismissUpdate()
     notify();
 }
 
-void AppState::setRouteMode(RouteMode mode)
+QCoro::Task<> AppState::setRouteMode(RouteMode mode)
 {
     m_prefs.setString(keys::routeMode, routeModeName(mode));
     notify();
+    co_await reconnectIfActive();
 }
 
 void AppState::setRouteModeByName(const QString &name)
 {
     if (const auto mode = routeModeFromName(name))
-        setRouteMode(*mode);
+        startBackground(setRouteMode(*mode), "route mode change");
 }
 
-void AppState::setWhitelistMode(bool on)
+QCoro::Task<> AppState::setWhitelistMode(bool on)
 {
     m_prefs.setBoolean(keys::whitelistMode, on);
     notify();
+    co_await reconnectIfActive();
 }
 
-void AppState::setDirectApps(const QStringList &apps)
+QCoro::Task<> AppState::setDirectApps(QStringList apps)
 {
     m_prefs.setStringList(keys::directApps, apps);
     notify();
+    if (routeMode() == RouteMode::custom)
+        co_await reconnectIfActive();
 }
 
 void AppState::setTourDone()
@@ -183,6 +198,9 @@ QCoro::Task<> AppState::refreshAccount()
     QPointer<AppState> self(this);
     m_lastError.reset();
     notify();
+    const auto subscriptionBefore = subscriptionUrl();
+    if (subscriptionBefore)
+        startBackground(loadServers(), "server list load");
 
     bool signedOut = false;
     try {
@@ -207,6 +225,8 @@ QCoro::Task<> AppState::refreshAccount()
         m_account.reset();
     }
     notify();
+    if (subscriptionUrl() != subscriptionBefore)
+        startBackground(loadServers(), "server list load");
 
     startBackground(refreshSupport(), "support refresh");
     startBackground(loadAnnouncement(), "announcement load");
@@ -328,6 +348,9 @@ nlohmann::ordered_json AppState::supportDiagnostics() const
     facts["platform"] = "windows";
     facts["os"] = m_system.osVersion().toStdString();
     facts["vpn"] = vpnStatusName(m_status).toStdString();
+    if (const auto server = m_connectedServer ? m_connectedServer : activeServer())
+        facts["server"] = server->name.toStdString();
+    facts["auto_server"] = autoServer();
     facts["route_mode"] = routeModeName(routeMode()).toStdString();
     facts["whitelist_mode"] = whitelistMode();
     if (m_lastError)

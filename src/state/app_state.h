@@ -5,10 +5,13 @@
 #include "api/records/app_update.h"
 #include "api/records/corp.h"
 #include "platform/clock.h"
+#include "servers/vpn_server.h"
 #include "state/route_mode.h"
+#include "state/serial_chain.h"
 #include "vpn/vpn_engine.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <QVariantMap>
@@ -24,6 +27,7 @@ namespace corvane {
 class ApiClient;
 class AppLifecycle;
 class Desktop;
+class ServerProber;
 class SettingsStore;
 class SystemInfo;
 
@@ -35,7 +39,14 @@ struct AppStateContext {
     SystemInfo &system;
     Desktop &desktop;
     AppLifecycle &lifecycle;
+    ServerProber &prober;
     std::function<std::unique_ptr<VpnEngine>()> createEngine;
+};
+
+// The last real-traffic check of one server.
+struct RealCheck {
+    qint64 at = 0;
+    bool ok = false;
 };
 
 // The one observable state of the application. Screens read it and call its
@@ -82,12 +93,38 @@ public:
     const std::optional<Account> &account() const { return m_account; }
     VpnStatus status() const { return m_status; }
     std::optional<QString> lastError() const { return m_lastError; }
+    QString stageText() const { return m_stageText.value_or(QString()); }
     int supportUnread() const { return int(m_supportUnread); }
     const QList<CorpWard> &corpWards() const { return m_corpWards; }
     int corpSeats() const { return int(m_corpSeats); }
     QString apiDomain() const;
     std::optional<AppUpdate> foundUpdate() const { return m_foundUpdate; }
     std::optional<Announcement> foundAnnouncement() const { return m_foundAnnouncement; }
+
+    // Servers, delays and the choice among them.
+    const QList<VpnServer> &servers() const { return m_servers; }
+    QList<VpnServer> mainServers() const;
+    QList<VpnServer> extraServers() const;
+    QList<VpnServer> whitelistServers() const;
+    bool hasWhitelistServers() const;
+    const QHash<QString, std::optional<int>> &pings() const { return m_pings; }
+    const QHash<QString, double> &loads() const { return m_loads; }
+    bool measuring() const { return m_measuring; }
+    std::optional<QString> selectedServerUrl() const;
+    bool autoServer() const;
+    std::optional<VpnServer> activeServer() const;
+    const std::optional<VpnServer> &connectedServer() const { return m_connectedServer; }
+    bool canMeasurePings() const;
+    bool realFailed(const VpnServer &server) const;
+    QCoro::Task<> selectServer(std::optional<QString> link);
+    QCoro::Task<> measurePings(bool force = true, bool quiet = false);
+    QCoro::Task<bool> refreshSubscription();
+
+    // Connecting.
+    Q_INVOKABLE void toggleVpn();
+    QCoro::Task<> startVpn();
+    QCoro::Task<> stopVpn();
+    int busy() const { return m_serial.busy(); }
 
     // Operations.
     QCoro::Task<> refreshAccount();
@@ -101,9 +138,9 @@ public:
 
     Q_INVOKABLE void dismissAnnouncement();
     Q_INVOKABLE void dismissUpdate();
-    void setRouteMode(RouteMode mode);
-    void setWhitelistMode(bool on);
-    void setDirectApps(const QStringList &apps);
+    QCoro::Task<> setRouteMode(RouteMode mode);
+    QCoro::Task<> setWhitelistMode(bool on);
+    QCoro::Task<> setDirectApps(QStringList apps);
     Q_INVOKABLE void setTourDone();
 
     // Intents for the screens: start an operation without waiting for it.
@@ -116,6 +153,29 @@ Q_SIGNALS:
 
 private:
     void notify() { Q_EMIT changed(); }
+
+    std::optional<QString> subscriptionUrl() const;
+    QList<VpnServer> parse(const QStringList &links) const;
+    void restoreServers();
+    void restorePings();
+    QCoro::Task<> loadServers();
+    void replaceServers(QList<VpnServer> parsed, const QStringList &links);
+    QCoro::Task<> fetchLoads();
+    QCoro::Task<> measureOne(VpnServer server, bool quiet);
+    QCoro::Task<std::optional<int>> measure(VpnServer server);
+    QList<VpnServer> rank(const QList<VpnServer> &list) const;
+    QList<VpnServer> candidates() const;
+
+    QCoro::Task<> reconnectIfActive();
+    QCoro::Task<> prepare(int attempt);
+    QCoro::Task<bool> connectOnce(int attempt);
+    QCoro::Task<bool> tryServer(int attempt);
+    QCoro::Task<bool> waitTunUp(int attempt, int before);
+    QCoro::Task<> quietDisconnect();
+    QCoro::Task<> quietDisconnectIf(std::function<bool()> stillWanted);
+    QCoro::Task<> ensureTunnelGone(int attempt);
+    void stage(int attempt, const QString &text);
+    void showAttemptFailure(const QString &text);
     void onEngineStatus(VpnStatus reported);
     QCoro::Task<> checkReallyDropped();
     void startStateSync();
@@ -126,7 +186,6 @@ private:
 
     QString statusName() const { return vpnStatusName(m_status); }
     QString lastErrorText() const { return m_lastError.value_or(QString()); }
-    QString stageText() const { return m_stageText.value_or(QString()); }
     QString routeModeText() const { return routeModeName(routeMode()); }
     QVariantMap accountView() const;
     QVariantMap announcementView() const;
@@ -138,11 +197,19 @@ private:
     Clock &m_clock;
     SystemInfo &m_system;
     Desktop &m_desktop;
+    ServerProber &m_prober;
     std::unique_ptr<VpnEngine> m_engine;
     QMetaObject::Connection m_statusSub;
     AppLifecycle &m_exitListener;
     PeriodicTimer m_updTimer;
     std::optional<Account> m_account;
+    QList<VpnServer> m_servers;
+    QHash<QString, std::optional<int>> m_pings;
+    QHash<QString, double> m_loads;
+    bool m_measuring = false;
+    std::optional<VpnServer> m_connectedServer;
+    // The server the newest attempt is trying.
+    std::optional<VpnServer> m_triedServer;
     VpnStatus m_status = VpnStatus::disconnected;
     std::optional<QString> m_lastError;
     int m_supportUnread = 0;
@@ -151,8 +218,12 @@ private:
     // silence update checks until it catches up.
     std::optional<qint64> m_lastUpdateCheck;
     std::optional<Announcement> m_foundAnnouncement;
+    // Monotonic milliseconds, like every rate limit here.
+    std::optional<qint64> m_pingsAt;
+    QHash<QString, RealCheck> m_realChecks;
+    std::optional<qint64> m_loadsAt;
     int m_attempt = 0;
-    int m_busy = 0;
+    SerialChain m_serial;
     bool m_userStopped = true;
     std::optional<QString> m_stageText;
     bool m_checkingDrop = false;

@@ -1,12 +1,20 @@
 #include "fake_vpn_engine.h"
 
+#include "common/failure.h"
+
 namespace corvane {
 
 QCoro::Task<> FakeVpnEngine::connect(QString link, bool bypassRu, QStringList directApps)
 {
     calls << QStringLiteral("connect %1 bypassRu=%2 apps=%3").arg(link).arg(bypassRu).arg(directApps.join(','));
+    setStatus(VpnStatus::connecting);
+    co_await m_clock.sleep(connectTime);
+    if (connectFailure) {
+        setLastError(connectFailure);
+        setStatus(VpnStatus::error);
+        throw Failure(*connectFailure);
+    }
     setStatus(VpnStatus::connected);
-    co_return;
 }
 
 QCoro::Task<> FakeVpnEngine::disconnect()
@@ -29,6 +37,16 @@ QCoro::Task<> FakeVpnEngine::refreshStatus()
     if (refreshedStatus && *refreshedStatus != status())
         setStatus(*refreshedStatus);
     co_return;
+}
+
+QCoro::Task<bool> FakeVpnEngine::requestPermission()
+{
+    calls << QStringLiteral("requestPermission");
+    if (!permission) {
+        // Never answers: the caller's time limit must end the wait.
+        co_await m_clock.sleep(std::chrono::hours(24 * 365));
+    }
+    co_return permission.value_or(false);
 }
 
 void FakeVpnEngine::report(VpnStatus status, std::optional<QString> error)

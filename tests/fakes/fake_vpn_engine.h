@@ -19,12 +19,30 @@ public:
     QCoro::Task<> disconnect() override;
     QCoro::Task<> cleanupAtLaunch() override;
     QCoro::Task<> refreshStatus() override;
+    QCoro::Task<bool> requestPermission() override;
+    int tunId() const override { return tunIds.isEmpty() ? noTunnelId : tunIds.first(); }
+    bool tunActive() const override { return tunnelActive; }
 
     // Makes the engine report `status` as if the platform changed it.
     void report(VpnStatus status, std::optional<QString> error = std::nullopt);
 
     QStringList calls;
     Millis disconnectTime { 0 };
+    // How long connect() takes, and the sentence it fails with when set.
+    Millis connectTime { 0 };
+    std::optional<QString> connectFailure;
+    // Whether permission is given; empty never answers.
+    std::optional<bool> permission = true;
+    // Successive answers of tunId(): the first is answered until popped by
+    // popTunId(); noTunnelId once the list is empty.
+    QList<int> tunIds;
+    int noTunnelId = -1;
+    void popTunId()
+    {
+        if (!tunIds.isEmpty())
+            tunIds.removeFirst();
+    }
+    bool tunnelActive = false;
     // What refreshStatus() finds the platform in, when set.
     std::optional<VpnStatus> refreshedStatus;
 

@@ -1,97 +1,11 @@
-#include "api/client.h"
-#include "api/endpoints.h"
-#include "common/settings_keys.h"
-#include "fake_app_lifecycle.h"
-#include "fake_clock.h"
-#include "fake_desktop.h"
-#include "fake_http_client.h"
-#include "fake_secret_store.h"
-#include "fake_settings_store.h"
-#include "fake_system_info.h"
-#include "fake_vpn_engine.h"
-#include "platform/service_config.h"
-#include "state/app_state.h"
+#include "app_state_world.h"
 #include "sync_await.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
 using namespace corvane;
-using corvane::test::syncAwait;
-
-namespace {
-
-const QString kApi = QStringLiteral("https://api.corvane.test");
-const QString kSite = QStringLiteral("https://corvane.test");
-
-ServiceConfig testService()
-{
-    ServiceConfig config;
-    config.domains = { "corvane.test", "corvane-mirror.test", "corvane-backup.test" };
-    return config;
-}
-
-QByteArray meAnswer(const QString &email)
-{
-    return QStringLiteral(
-        "{\"email\":\"%1\",\"status\":\"active\",\"expire\":null,"
-        "\"subscription_url\":\"https://sub.corvane.test/sub/abc\",\"devices_used\":1,\"devices_limit\":3}")
-        .arg(email)
-        .toUtf8();
-}
-
-// One application state over fakes, as start-up would build it.
-struct World {
-    FakeClock clock;
-    FakeSettingsStore prefs;
-    FakeSecretStore secrets;
-    FakeSystemInfo system;
-    FakeDesktop desktop;
-    FakeAppLifecycle lifecycle;
-    FakeHttpClient http { clock };
-    ServiceConfig service = testService();
-    Endpoints endpoints { service };
-    ApiClient api { prefs, secrets, endpoints, http, system };
-    FakeVpnEngine *engine = nullptr;
-    std::unique_ptr<AppState> state;
-
-    explicit World(bool signedIn = true)
-    {
-        if (signedIn) {
-            secrets.values.insert(keys::authToken, QStringLiteral("token-1"));
-            prefs.setString(keys::meCache, QString::fromUtf8(meAnswer("cached@corvane.test")));
-        }
-        // Background loads answer "nothing new" unless a test says otherwise.
-        http.answer("GET", kApi + "/support/summary", 200, "{\"unread\":0,\"push_topic\":null}");
-        http.answer("GET", kApi + "/announcements/current", 200, "{\"announcement\":null}");
-        http.answer("GET", kApi + "/corp/wards", 200, "[]");
-        http.answer("GET", kApi + "/corp/info", 200, "{\"seats\":0}");
-        http.answer("GET", kSite + "/app-version.json", 200, "{\"build\":1}");
-    }
-
-    AppState &start()
-    {
-        endpoints.init(prefs);
-        state = std::make_unique<AppState>(AppStateContext { api, prefs, clock, system, desktop, lifecycle, [this] {
-                                                                auto made = std::make_unique<FakeVpnEngine>(clock);
-                                                                engine = made.get();
-                                                                return made;
-                                                            } });
-        FakeClock::flushEvents();
-        return *state;
-    }
-
-    int updateChecks() const
-    {
-        int count = 0;
-        for (const auto &request : http.requests)
-            // Each check starts on the primary domain, then tries the mirrors.
-            count += request.url.host() == "corvane.test" && request.url.path() == "/app-version.json" ? 1 : 0;
-        return count;
-    }
-};
-
-} // namespace
+using namespace corvane::test;
 
 class AppStateTest : public QObject {
     Q_OBJECT
@@ -144,13 +58,13 @@ private Q_SLOTS:
         World world;
         auto &state = world.start();
         QSignalSpy changed(&state, &AppState::changed);
-        state.setDirectApps({ "telegram.exe" });
+        syncAwait(world.clock, state.setDirectApps({ "telegram.exe" }));
         QCOMPARE(state.directApps(), QStringList { "telegram.exe" });
         QVERIFY(state.directAppsForRoute().isEmpty()); // only custom mode routes them
-        state.setRouteMode(RouteMode::custom);
+        syncAwait(world.clock, state.setRouteMode(RouteMode::custom));
         QCOMPARE(world.prefs.string(keys::routeMode), QStringLiteral("custom"));
         QCOMPARE(state.directAppsForRoute(), QStringList { "telegram.exe" });
-        state.setWhitelistMode(true);
+        syncAwait(world.clock, state.setWhitelistMode(true));
         QVERIFY(state.whitelistMode());
         QCOMPARE(changed.count(), 3);
         state.setTourDone();
@@ -333,7 +247,7 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(facts.dump()),
             QStringLiteral("{\"app\":\"1.4.2 (42)\",\"platform\":\"windows\","
                            "\"os\":\"Windows 11 Pro 23H2 (22631)\",\"vpn\":\"disconnected\","
-                           "\"route_mode\":\"custom\",\"whitelist_mode\":false,"
+                           "\"auto_server\":true,\"route_mode\":\"custom\",\"whitelist_mode\":false,"
                            "\"api_domain\":\"corvane.test\"}"));
 
         world.http.answer("GET", kApi + "/me", 500, "{}");
