@@ -44,7 +44,7 @@ QCoro::Task<bool> FakeVpnEngine::requestPermission()
     calls << QStringLiteral("requestPermission");
     if (!permission) {
         // Never answers: the caller's time limit must end the wait.
-        co_await m_clock.sleep(std::chrono::hours(24 * 365));
+        co_await m_clock.sleep(std::chrono::hours(48));
     }
     co_return permission.value_or(false);
 }

@@ -68,6 +68,13 @@ struct World {
         http.answer("GET", kSite + "/app-version.json", 200, "{\"build\":1}");
     }
 
+    // Lets every waiting step run out, so no suspended step outlives the test.
+    ~World()
+    {
+        if (state)
+            clock.runUntilIdle();
+    }
+
     AppState &start()
     {
         endpoints.init(prefs);
