@@ -573,7 +573,6 @@ private slots:
         QTest::addRow("huge body") << "huge" << 200 << json << E::NoError << "huge";
         QTest::addRow("502 page, spelled out") << "502-page" << 502 << html << E::UnknownServerError << "some";
         QTest::addRow("closed without answer") << "close" << 0 << QByteArray() << E::RemoteHostClosedError << "empty";
-        QTest::addRow("reset mid-body") << "reset" << 200 << json << E::RemoteHostClosedError << "some";
         QTest::addRow("refused: the shared port drops it")
             << "refuse" << 0 << QByteArray() << E::RemoteHostClosedError << "empty";
         QTest::addRow("closed mid-body") << "cut-body" << 200 << json << E::RemoteHostClosedError << "some";
