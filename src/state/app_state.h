@@ -158,6 +158,8 @@ private:
     QList<VpnServer> parse(const QStringList &links) const;
     void restoreServers();
     void restorePings();
+    // Takes the subscription's servers when any of its links parses.
+    QCoro::Task<bool> fetchServers();
     QCoro::Task<> loadServers();
     void replaceServers(QList<VpnServer> parsed, const QStringList &links);
     QCoro::Task<> fetchLoads();

@@ -167,24 +167,32 @@ void AppState::replaceServers(QList<VpnServer> parsed, const QStringList &links)
     m_prefs.setStringList(keys::serversCache, links);
 }
 
+QCoro::Task<bool> AppState::fetchServers()
+{
+    QPointer<AppState> self(this);
+    const QStringList links = co_await m_api.fetchConfigs(m_account->subscriptionUrl);
+    if (!self)
+        co_return false;
+    auto parsed = parse(links);
+    if (parsed.isEmpty())
+        co_return false;
+    replaceServers(std::move(parsed), links);
+    co_return true;
+}
+
 QCoro::Task<> AppState::loadServers()
 {
     if (!m_account || !m_account->isActive(m_clock.wallNow()))
         co_return;
-    QPointer<AppState> self(this);
     try {
-        const QStringList links = co_await m_api.fetchConfigs(m_account->subscriptionUrl);
-        if (!self)
+        const bool replaced = co_await fetchServers();
+        if (!replaced)
             co_return;
-        auto parsed = parse(links);
-        if (parsed.isEmpty())
-            co_return;
-        replaceServers(std::move(parsed), links);
-        notify();
     } catch (const std::exception &e) {
         qCDebug(lcState) << "server list kept as it was:" << e.what();
         co_return;
     }
+    notify();
     startBackground(measurePings(), "delay measurement");
 }
 
@@ -194,21 +202,16 @@ QCoro::Task<bool> AppState::refreshSubscription()
         co_await refreshAccount();
         co_return m_account && m_account->isActive(m_clock.wallNow());
     }
-    QPointer<AppState> self(this);
     try {
-        const QStringList links = co_await m_api.fetchConfigs(m_account->subscriptionUrl);
-        if (!self)
+        const bool replaced = co_await fetchServers();
+        if (!replaced)
             co_return false;
-        auto parsed = parse(links);
-        if (parsed.isEmpty())
-            co_return false;
-        replaceServers(std::move(parsed), links);
-        m_realChecks.clear();
-        notify();
     } catch (const std::exception &e) {
         qCDebug(lcState) << "subscription refresh failed:" << e.what();
         co_return false;
     }
+    m_realChecks.clear();
+    notify();
     startBackground(measurePings(), "delay measurement");
     co_return true;
 }
