@@ -78,14 +78,18 @@ Application::Application(HostContext host)
 
 Application::~Application()
 {
-    // Requests still running (background refreshes) are ended first, and
-    // their callers given the chance to finish, while all they use exists.
-    if (m_parts->http) {
-        m_parts->http->shutdown();
-        for (int round = 0; round < 100 && !m_parts->http->idle(); ++round) {
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
+    // Requests and server probes still running (background refreshes) are
+    // ended first, and their callers given the chance to finish while all
+    // they use exists.
+    auto &p = *m_parts;
+    if (p.http)
+        p.http->shutdown();
+    if (p.prober)
+        p.prober->shutdown();
+    const auto idle = [&p] { return (!p.http || p.http->idle()) && (!p.prober || p.prober->idle()); };
+    for (int round = 0; round < 100 && !idle(); ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     AppStateForeign::setInstance(nullptr);
     WindowManagerForeign::setInstance(nullptr);

@@ -3,6 +3,10 @@
 #include "platform/clock.h"
 #include "probes/concurrency_gate.h"
 #include "probes/server_prober.h"
+#include "probes/socket_step.h"
+
+#include <memory>
+#include <vector>
 
 namespace corvane {
 
@@ -26,12 +30,39 @@ public:
     QCoro::Task<std::optional<int>> ping(VpnServer server) override;
     QCoro::Task<std::optional<bool>> realCheck(VpnServer server) override;
 
+    // For closing the application: probes under way end at once as failed
+    // (their callers resume from the event loop) and later ones fail without
+    // touching the network. idle() tells when the last one has answered.
+    void shutdown();
+    bool idle() const { return m_running == 0; }
+
 private:
     QCoro::Task<std::optional<int>> pingOnce(VpnServer server);
+    QCoro::Task<SocketResult> connectWithin(QAbstractSocket *socket, const VpnServer &server, Millis limit);
+    std::shared_ptr<SocketStep> watch(QAbstractSocket *socket);
+
+    // Counts a probe as running for as long as it lives.
+    class Running {
+    public:
+        explicit Running(int &count)
+            : m_count(count)
+        {
+            ++m_count;
+        }
+        Running(const Running &) = delete;
+        Running &operator=(const Running &) = delete;
+        ~Running() { --m_count; }
+
+    private:
+        int &m_count;
+    };
 
     Clock &m_clock;
     const ProbeLimits m_limits;
     ConcurrencyGate m_gate;
+    bool m_closing = false;
+    int m_running = 0;
+    std::vector<std::weak_ptr<SocketStep>> m_steps;
 };
 
 } // namespace corvane

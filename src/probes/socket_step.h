@@ -36,6 +36,8 @@ public:
 
     // For the signal that means the step is done.
     void succeed() { settle(SocketOutcome::succeeded); }
+    // Ends the step as failed now, for a prober that is closing down.
+    void abandon() { settle(SocketOutcome::failed); }
     // Arms the limit and waits for the outcome.
     QCoro::Task<SocketResult> until(Millis limit);
 

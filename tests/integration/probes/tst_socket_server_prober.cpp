@@ -61,6 +61,7 @@ private slots:
     void queuedProbeStillGetsItsWholeLimit();
     void gateBoundsOpenSockets();
     void noSocketOutlivesItsProbe();
+    void shutdownEndsProbesUnderWayAtOnce();
     void realCheckAcceptsAnyCertificateUnderTheCamouflageName();
     void realCheckFails_data();
     void realCheckFails();
@@ -175,6 +176,34 @@ void TestSocketServerProber::gateBoundsOpenSockets()
     // Two waves of two, each waiting out the limit.
     QVERIFY(elapsed.elapsed() >= 600);
     QVERIFY(elapsed.elapsed() < 1100);
+}
+
+void TestSocketServerProber::shutdownEndsProbesUnderWayAtOnce()
+{
+    OneSlotListener silent;
+    silent.fill();
+    AcceptingListener accepting;
+    ProbeLimits twoAtATime; // the real limits: nothing ends by itself soon
+    twoAtATime.maxOpenSockets = 2;
+    SocketServerProber prober(m_clock, twoAtATime);
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    // Two connecting, one waiting at the gate, one real check behind them.
+    auto pings = pingAll(prober, QList<VpnServer>(3, realityAt(silent.port())));
+    auto check = prober.realCheck(realityAt(silent.port()));
+    QTest::qWait(50);
+    QVERIFY(!prober.idle());
+    prober.shutdown();
+    QCOMPARE(realAwait(m_clock, std::move(pings)), QList<std::optional<int>>(3, std::nullopt));
+    QCOMPARE(realAwait(m_clock, std::move(check)), std::optional<bool>(false));
+    QVERIFY(elapsed.elapsed() < 1000);
+    QVERIFY(prober.idle());
+
+    // Once closing, probes answer without touching the network.
+    QCOMPARE(realAwait(m_clock, prober.ping(realityAt(accepting.port()))), std::nullopt);
+    QTest::qWait(50);
+    QCOMPARE(accepting.accepted, 0);
 }
 
 void TestSocketServerProber::noSocketOutlivesItsProbe()
