@@ -151,6 +151,10 @@ private slots:
             << -1 << QStringList { "hang", "none", "none" } << QList<int> { 0, 1 } << "answered 200" << 1;
         QTest::addRow("closed before answering, then the mirror answers")
             << -1 << QStringList { "close", "none", "none" } << QList<int> { 0, 1 } << "answered 200" << 1;
+        QTest::addRow("200 cut short by a reset, then the mirror answers")
+            << -1 << QStringList { "reset", "none", "none" } << QList<int> { 0, 1 } << "answered 200" << 1;
+        QTest::addRow("200 cut short by an orderly close, then the mirror answers")
+            << -1 << QStringList { "cut-body", "none", "none" } << QList<int> { 0, 1 } << "answered 200" << 1;
     }
 
     void triesDomainsUntilTheServiceAnswers()
