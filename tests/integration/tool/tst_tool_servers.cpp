@@ -1,41 +1,15 @@
 #include "../probes/probe_listeners.h"
+#include "tool_run.h"
 
 #include <QHostAddress>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
 
-namespace {
-
-const QString toolPath = QStringLiteral(CORVANE_BINARY_DIR "/tools/corvane-tool/corvane-tool");
-
-struct ToolRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-ToolRun runTool(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(toolPath, arguments);
-    ToolRun run;
-    if (!process.waitForFinished(15000)) {
-        process.kill();
-        process.waitForFinished();
-        run.err = QStringLiteral("did not finish");
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
-
-} // namespace
+using corvane::test::runTool;
+using corvane::test::ToolRun;
 
 class TestToolServers : public QObject {
     Q_OBJECT

@@ -1,6 +1,6 @@
 #include "../../unit/xray/xray_fixture.h"
+#include "tool_run.h"
 
-#include <QProcess>
 #include <QTest>
 
 using corvane::test::xrayFixture;
@@ -10,20 +10,10 @@ namespace {
 const QString wsLink = QStringLiteral("vless://b831381d-6324-4d53-ad4f-8cda48b30811@vpn.example.test:443?type=ws"
                                       "&path=%2Fws&host=ws.example.test&security=tls&fp=chrome");
 
-struct ToolRun {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-ToolRun runTool(const QStringList &arguments)
+// The xray-config subcommand with `arguments`.
+corvane::test::ToolRun runTool(const QStringList &arguments)
 {
-    QProcess tool;
-    tool.start(QStringLiteral(CORVANE_BINARY_DIR "/tools/corvane-tool/corvane-tool"),
-        QStringList { QStringLiteral("xray-config") } + arguments);
-    if (!tool.waitForFinished(10000) || tool.exitStatus() != QProcess::NormalExit)
-        return {};
-    return { tool.exitCode(), tool.readAllStandardOutput(), tool.readAllStandardError() };
+    return corvane::test::runTool(QStringList { QStringLiteral("xray-config") } + arguments);
 }
 
 } // namespace
@@ -47,15 +37,15 @@ private Q_SLOTS:
         QFETCH(QString, fixture);
         const auto run = runTool(arguments);
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.err, QByteArray());
-        QCOMPARE(run.out, QByteArray::fromStdString(xrayFixture(fixture).dump()) + '\n');
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.out, QString::fromStdString(xrayFixture(fixture).dump()) + '\n');
     }
 
     void prettyIsTheSameDocumentIndented()
     {
         const auto run = runTool({ wsLink, "--pretty", "--route", "off" });
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.out, QByteArray::fromStdString(xrayFixture("client-tunnel-all").dump(2)) + '\n');
+        QCOMPARE(run.out, QString::fromStdString(xrayFixture("client-tunnel-all").dump(2)) + '\n');
     }
 
     void refusesWithTheUsersSentence_data()
@@ -80,8 +70,8 @@ private Q_SLOTS:
         QFETCH(QString, message);
         const auto run = runTool(arguments);
         QCOMPARE(run.exitCode, exitCode);
-        QCOMPARE(run.out, QByteArray());
-        QVERIFY2(QString::fromUtf8(run.err).startsWith(message), run.err.constData());
+        QCOMPARE(run.out, QString());
+        QVERIFY2(run.err.startsWith(message), qPrintable(run.err));
     }
 };
 

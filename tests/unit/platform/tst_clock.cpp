@@ -1,3 +1,4 @@
+#include "delayed_answer.h"
 #include "fake_clock.h"
 #include "platform/real_clock.h"
 #include "sync_await.h"
@@ -6,25 +7,15 @@
 #include <QTest>
 
 using namespace corvane;
+using corvane::test::answerAfter;
+using corvane::test::failAfter;
 using corvane::test::syncAwait;
 
 namespace {
 
-QCoro::Task<int> sleepThenAnswer(Clock &clock, Millis delay, int answer)
-{
-    co_await clock.sleep(delay);
-    co_return answer;
-}
-
-QCoro::Task<int> sleepThenThrow(Clock &clock, Millis delay)
-{
-    co_await clock.sleep(delay);
-    throw std::runtime_error("boom");
-}
-
 QCoro::Task<std::optional<int>> limited(Clock &clock, Millis work, Millis limit)
 {
-    co_return co_await withTimeout(clock, sleepThenAnswer(clock, work, 7), limit);
+    co_return co_await withTimeout(clock, answerAfter(clock, work, 7), limit);
 }
 
 } // namespace
@@ -102,11 +93,11 @@ private Q_SLOTS:
     {
         FakeClock clock;
         auto early = [&]() -> QCoro::Task<std::optional<int>> {
-            co_return co_await corvane::withTimeout(clock, sleepThenThrow(clock, 1s), 5s);
+            co_return co_await corvane::withTimeout(clock, failAfter<int>(clock, 1s, "boom"), 5s);
         };
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, syncAwait(clock, early()));
         auto late = [&]() -> QCoro::Task<std::optional<int>> {
-            co_return co_await corvane::withTimeout(clock, sleepThenThrow(clock, 9s), 5s);
+            co_return co_await corvane::withTimeout(clock, failAfter<int>(clock, 9s, "boom"), 5s);
         };
         QCOMPARE(syncAwait(clock, late()), std::nullopt);
         QVERIFY(clock.runUntilIdle()); // the late failure is swallowed
@@ -142,8 +133,8 @@ private Q_SLOTS:
         RealClock clock;
         std::optional<std::optional<int>> fast, slow;
         auto run = [&]() -> QCoro::Task<> {
-            fast = co_await corvane::withTimeout(clock, sleepThenAnswer(clock, 5ms, 1), 2s);
-            slow = co_await corvane::withTimeout(clock, sleepThenAnswer(clock, 300ms, 1), 20ms);
+            fast = co_await corvane::withTimeout(clock, answerAfter(clock, 5ms, 1), 2s);
+            slow = co_await corvane::withTimeout(clock, answerAfter(clock, 300ms, 1), 20ms);
         };
         auto task = run();
         QTRY_VERIFY_WITH_TIMEOUT(slow.has_value(), 3000);

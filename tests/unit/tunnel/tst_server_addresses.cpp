@@ -1,3 +1,4 @@
+#include "delayed_answer.h"
 #include "fake_clock.h"
 #include "real_await.h"
 #include "sync_await.h"
@@ -8,21 +9,8 @@
 using namespace corvane;
 using corvane::test::syncAwait;
 
-namespace {
-
-QCoro::Task<QStringList> answerAfter(Clock &clock, Millis delay, QStringList answer)
-{
-    co_await clock.sleep(delay);
-    co_return answer;
-}
-
-QCoro::Task<QStringList> failAfter(Clock &clock, Millis delay)
-{
-    co_await clock.sleep(delay);
-    throw std::runtime_error("resolver failed");
-}
-
-} // namespace
+using corvane::test::answerAfter;
+using corvane::test::failAfter;
 
 class ServerAddressesTest : public QObject {
     Q_OBJECT
@@ -49,7 +37,7 @@ private Q_SLOTS:
         QStringList asked;
         const HostLookup lookup = [&](QString host) {
             asked << host;
-            return answerAfter(m_clock, 0ms, { QStringLiteral("192.0.2.1") });
+            return answerAfter<QStringList>(m_clock, 0ms, { QStringLiteral("192.0.2.1") });
         };
         QCOMPARE(syncAwait(m_clock, serverAddressesFor(link, m_clock, lookup)), expected);
         QCOMPARE(asked, QStringList());
@@ -92,7 +80,7 @@ private Q_SLOTS:
 
     void failingResolverGivesNothing()
     {
-        const HostLookup lookup = [&](QString) { return failAfter(m_clock, 10ms); };
+        const HostLookup lookup = [&](QString) { return failAfter<QStringList>(m_clock, 10ms, "resolver failed"); };
         QCOMPARE(syncAwait(m_clock, serverAddressesFor("vless://id@vpn.example.test", m_clock, lookup)), QStringList());
     }
 
