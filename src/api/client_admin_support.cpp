@@ -1,6 +1,7 @@
 #include "api/client.h"
 #include "api/form_query.h"
 #include "api/records/support_list.h"
+#include "api/support_message.h"
 
 namespace corvane {
 
@@ -41,9 +42,7 @@ QCoro::Task<SupportThread> ApiClient::adminSupportThread(qint64 ticketId)
 QCoro::Task<> ApiClient::adminSupportReply(qint64 ticketId, QString text, std::optional<QByteArray> picture)
 {
     Json body = Json::object();
-    body["text"] = text.toStdString();
-    if (picture)
-        body["image"] = picture->toBase64().toStdString();
+    addSupportMessage(body, text, picture);
     co_await request("POST", ticketPath(ticketId, "/messages"), body);
 }
 

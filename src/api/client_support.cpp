@@ -1,6 +1,7 @@
 #include "api/api_exception.h"
 #include "api/client.h"
 #include "api/records/support_list.h"
+#include "api/support_message.h"
 
 namespace corvane {
 
@@ -8,12 +9,6 @@ namespace {
 
 // Pictures are screenshots; anything far larger is not one.
 constexpr qint64 maxPictureBytes = 16 * 1024 * 1024;
-
-void attachPicture(Json &body, const std::optional<QByteArray> &picture)
-{
-    if (picture)
-        body["image"] = picture->toBase64().toStdString();
-}
 
 // The picture's name as one path segment: a name from the service must not
 // move the request to another path of the API (the token goes with it).
@@ -50,8 +45,7 @@ QCoro::Task<SupportThread> ApiClient::supportThread(qint64 ticketId)
 QCoro::Task<Json> ApiClient::supportReply(qint64 ticketId, QString text, std::optional<QByteArray> picture)
 {
     Json body = Json::object();
-    body["text"] = text.toStdString();
-    attachPicture(body, picture);
+    addSupportMessage(body, text, picture);
     co_return co_await request("POST", QStringLiteral("/support/tickets/%1/messages").arg(ticketId), body);
 }
 
@@ -60,8 +54,7 @@ QCoro::Task<SupportTicket> ApiClient::createSupportTicket(
 {
     Json body = Json::object();
     body["subject"] = subject.toStdString();
-    body["text"] = text.toStdString();
-    attachPicture(body, picture);
+    addSupportMessage(body, text, picture);
     if (diagnostics)
         body["diagnostics"] = std::move(*diagnostics);
     const Json answer = co_await request("POST", QStringLiteral("/support/tickets"), body);
