@@ -93,6 +93,22 @@ struct Transfer {
     bool tooLarge = false;
 };
 
+// The length the answer promised when fewer bytes arrived. A connection
+// reset mid-body is not always reported as an error, and a truncated answer
+// must never pass for a whole one. A compressed answer promises its
+// compressed length, which cannot be compared with what was decoded; the
+// answers that never carry a body promise nothing.
+std::optional<qint64> cutShort(const QNetworkReply &reply, const QByteArray &body, const QByteArray &method)
+{
+    const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (method == "HEAD" || status == 204 || status == 304 || !length.isValid()
+        || reply.hasRawHeader("Content-Encoding"))
+        return std::nullopt;
+    const qint64 promised = length.toLongLong();
+    return body.size() < promised ? std::optional<qint64>(promised) : std::nullopt;
+}
+
 void deleteLater(QNetworkReply *reply)
 {
     // Queued signals of the reply may still be on their way.
@@ -281,6 +297,9 @@ QCoro::Task<HttpResponse> QtHttpClient::exchange(HttpRequest request, qint64 dea
     const auto error = reply->error();
     if (error != QNetworkReply::NoError && !isAnsweredStatus(error, status.isValid()))
         throw HttpError(kindOf(error, status.isValid()), reply->errorString());
+    if (const std::optional<qint64> promised = cutShort(*reply, transfer->body, request.method))
+        throw HttpError(kindOf(QNetworkReply::RemoteHostClosedError, true),
+            QStringLiteral("answer cut short: %1 of %2 bytes").arg(transfer->body.size()).arg(*promised));
 
     HttpResponse response;
     response.statusCode = status.toInt();
