@@ -15,7 +15,7 @@ PACKAGES=(
     fonts-noto-color-emoji xvfb xauth libgl1-mesa-dri
     python3-fonttools python3-brotli librsvg2-bin
     libbenchmark-dev
-    v2ray openssl
+    v2ray openssl iproute2
 )
 
 # The interface's fonts and flags are built from npm packages; a Node.js
