@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 using namespace corvane;
 using namespace corvane::test;
@@ -41,9 +42,13 @@ private Q_SLOTS:
     void initTestCase()
     {
         m_world.prefs.setStringList(keys::serversCache, { kRiga, kVienna, kRigaXhttp, kViennaHy2, kChained });
+        // The screen reads the time left on the real clock.
+        const qint64 expire = QDateTime::currentSecsSinceEpoch() + 12 * 86400 + 6 * 3600;
         m_world.prefs.setString(keys::meCache,
-            "{\"email\":\"demo@corvane.test\",\"status\":\"active\",\"expire\":\"2026-01-27T18:00:00Z\","
-            "\"subscription_url\":\"https://sub.corvane.test/sub/abc\",\"devices_used\":2,\"devices_limit\":5}");
+            QStringLiteral("{\"email\":\"demo@corvane.test\",\"status\":\"active\",\"expire\":%1,"
+                           "\"subscription_url\":\"https://sub.corvane.test/sub/abc\",\"devices_used\":2,"
+                           "\"devices_limit\":5}")
+                .arg(expire));
         // Delays of an earlier run, as the cache keeps them.
         m_world.prefs.setString(keys::pingsCache,
             QStringLiteral("{\"%1\":42,\"%2\":96,\"%3\":188,\"%4\":null}").arg(kRiga, kVienna, kRigaXhttp, kViennaHy2));
@@ -61,6 +66,7 @@ private Q_SLOTS:
         connect(&m_pump, &QTimer::timeout, this, [this] { m_world.clock.advance(50ms); });
         m_pump.start(50);
 
+        m_view.engine()->addImportPath(QStringLiteral("qrc:/"));
         QQmlComponent component(m_view.engine());
         component.setData("import QtQuick\nimport Corvane\n"
                           "Rectangle { anchors.fill: parent; color: \"#070B14\"\n"
@@ -110,7 +116,8 @@ private Q_SLOTS:
 
     void connectingShowsTheStage()
     {
-        m_world.engine->connectTime = 60s;
+        // Long enough to be seen, short of the attempt's time limit.
+        m_world.engine->connectTime = 20s;
         tap(item("ringPressArea"));
         QTRY_COMPARE(m_world.state->status(), VpnStatus::connecting);
         QTRY_COMPARE(text("statusHeading", "heading"), "Подключение…");
@@ -121,7 +128,7 @@ private Q_SLOTS:
 
     void connected()
     {
-        m_world.clock.advance(60s);
+        jump(20s);
         QCOMPARE(m_world.state->status(), VpnStatus::connected);
         QTRY_COMPARE(text("statusHeading", "heading"), "Защищено");
         QCOMPARE(text("statusHeading", "line"), "Сервисы РФ идут минуя VPN");
@@ -159,6 +166,7 @@ private Q_SLOTS:
         tap(item("tourServerCard"));
         QQuickItem *list = nullptr;
         QTRY_VERIFY((list = item("serverList")) != nullptr);
+        QTRY_COMPARE(item("serverSheet")->property("shownPart").toReal(), 1.0);
         QTRY_VERIFY(!m_world.state->measuring());
         // Automatic, "Страны", two main, "Запасные протоколы", two extra.
         QTRY_COMPARE(list->property("count").toInt(), 7);
@@ -181,6 +189,7 @@ private Q_SLOTS:
         tap(item("tourServerCard"));
         QQuickItem *list = nullptr;
         QTRY_VERIFY((list = item("serverList")) != nullptr);
+        QTRY_COMPARE(item("serverSheet")->property("shownPart").toReal(), 1.0);
         QTRY_COMPARE(list->property("count").toInt(), 1);
         QTRY_VERIFY(!m_world.state->measuring());
         shoot("sheet-whitelist");
@@ -198,6 +207,15 @@ private:
     static constexpr QSize kNarrow { 420, 640 };
     static constexpr QSize kWide { 1280, 720 };
 
+    // Moves virtual time at once. The pump stays off meanwhile: the scene
+    // may turn the event loop while the clock runs its timers.
+    void jump(Millis by)
+    {
+        m_pump.stop();
+        m_world.clock.advance(by);
+        m_pump.start(50);
+    }
+
     QQuickItem *item(const char *name) const { return m_root->findChild<QQuickItem *>(QLatin1String(name)); }
 
     QString text(const char *name, const char *property) const
@@ -213,9 +231,28 @@ private:
         return found;
     }
 
+    // Turns the mouse wheel over the page until `target` is wholly seen.
+    void reveal(QQuickItem *target)
+    {
+        QVERIFY(target);
+        const QPointF over(m_view.width() / 2.0, m_view.height() / 2.0);
+        for (int turn = 0; turn < 30; ++turn) {
+            const QRectF shown = target->mapRectToScene(QRectF(0, 0, target->width(), target->height()));
+            if (shown.bottom() <= m_view.height() && shown.top() >= 0)
+                return;
+            const int step = shown.bottom() > m_view.height() ? -120 : 120;
+            QWheelEvent wheel(over, m_view.mapToGlobal(over), QPoint(), QPoint(0, step), Qt::NoButton, Qt::NoModifier,
+                Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(&m_view, &wheel);
+            QTest::qWait(60);
+        }
+        QFAIL("the page did not scroll to the item");
+    }
+
     void tap(QQuickItem *target)
     {
         QVERIFY(target);
+        reveal(target);
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         QTest::mouseClick(&m_view, Qt::LeftButton, {}, centre.toPoint());
     }

@@ -10,14 +10,18 @@ Item {
     function open() { opened = true }
     function close() { opened = false }
 
-    visible: opened || panel.y < height
+    // 0 hidden below the page, 1 fully up; only a change of `opened`
+    // animates it, never a change of the page's size.
+    property real shownPart: opened ? 1 : 0
+    Behavior on shownPart { NumberAnimation { duration: 250; easing.type: Easing.OutCubic } }
+
+    visible: shownPart > 0
     z: 10
 
     Rectangle {
         anchors.fill: parent
         color: "black"
-        opacity: sheet.opened ? 0.55 : 0
-        Behavior on opacity { NumberAnimation { duration: 200 } }
+        opacity: 0.55 * sheet.shownPart
         MouseArea {
             anchors.fill: parent
             enabled: sheet.opened
@@ -31,8 +35,7 @@ Item {
         width: Math.min(sheet.width - 16, 640)
         height: Math.min(content.implicitHeight, 0.85 * sheet.height)
         x: (sheet.width - width) / 2
-        y: sheet.opened ? sheet.height - height - 8 : sheet.height
-        Behavior on y { NumberAnimation { duration: 250; easing.type: Easing.OutCubic } }
+        y: sheet.height - sheet.shownPart * (height + 8)
         radius: 24
         color: CvTheme.cardBottom
         border.width: 1
@@ -45,8 +48,7 @@ Item {
         Loader {
             id: content
             anchors.fill: parent
-            active: sheet.opened || panel.y < sheet.height
-            implicitHeight: item ? item.implicitHeight : 0
+            active: sheet.opened || sheet.shownPart > 0
             sourceComponent: sheetContent
         }
     }

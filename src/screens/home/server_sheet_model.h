@@ -14,7 +14,7 @@ class ServerSheetModel : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(bool whitelistMode READ whitelistMode NOTIFY changed)
     Q_PROPERTY(QString explanation READ explanation NOTIFY changed)
-    Q_PROPERTY(bool open READ isOpen NOTIFY changed)
+    Q_PROPERTY(bool opened READ isOpen NOTIFY changed)
 
 public:
     enum Role {

@@ -66,7 +66,7 @@ private Q_SLOTS:
         QCOMPARE(rig.home->heading(), "Подключение…");
         QCOMPARE(rig.home->statusColor(), QColor(0xE8B93C));
         QCOMPARE(rig.home->statusLine(), "Готовим подключение · нажмите, чтобы отменить");
-        syncAwait(rig.world.clock, std::move(waiting), 60s);
+        syncAwait(rig.world.clock, std::move(waiting));
         // That attempt failed; its sentence stays until the next start.
         QCOMPARE(rig.home->heading(), "Не подключено");
         QVERIFY(!rig.home->errorText().isEmpty());
@@ -161,7 +161,7 @@ private Q_SLOTS:
 
     void serverCardWithAndWithoutServers()
     {
-        HomeRig empty({});
+        HomeRig empty(QStringList {});
         empty.start();
         QVERIFY(!empty.home->hasServer());
         QCOMPARE(empty.home->serverName(), "Подбираем сервер…");
@@ -252,22 +252,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("devices");
         QTest::addColumn<QString>("left");
         QTest::addColumn<QString>("button");
-        // The fake clock's wall time starts at 2026-01-15T12:00:00Z.
-        QTest::addRow("active, 25 hours left")
-            << meWith("active", "\"2026-01-16T13:00:00Z\"", 2, 3) << "Подписка активна"
-            << "Устройств: 2 из 3"
-            << "1 дн."
-            << "Продлить подписку";
+        // Expiry in seconds since the epoch, around the fake clock's start.
+        const qint64 start = FakeClock().wallNow().toSecsSinceEpoch();
+        const auto at = [start](qint64 hours) { return QString::number(start + hours * 3600); };
+        QTest::addRow("active, 25 hours left") << meWith("active", at(25), 2, 3) << "Подписка активна"
+                                               << "Устройств: 2 из 3"
+                                               << "1 дн."
+                                               << "Продлить подписку";
         QTest::addRow("active without expiry or device limit") << meWith("active", "null", 1, 0) << "Подписка активна"
                                                                << ""
                                                                << ""
                                                                << "Продлить подписку";
-        QTest::addRow("expired by its date")
-            << meWith("active", "\"2026-01-14T00:00:00Z\"", 1, 3) << "Подписка не активна"
-            << "Устройств: 1 из 3"
-            << ""
-            << "Оплатить подписку";
-        QTest::addRow("inactive status") << meWith("expired", "\"2026-02-01T00:00:00Z\"", 0, 5) << "Подписка не активна"
+        QTest::addRow("expired by its date") << meWith("active", at(-36), 1, 3) << "Подписка не активна"
+                                             << "Устройств: 1 из 3"
+                                             << ""
+                                             << "Оплатить подписку";
+        QTest::addRow("inactive status") << meWith("expired", at(24 * 17), 0, 5) << "Подписка не активна"
                                          << "Устройств: 0 из 5"
                                          << ""
                                          << "Оплатить подписку";

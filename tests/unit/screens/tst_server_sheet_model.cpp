@@ -110,7 +110,7 @@ private Q_SLOTS:
         QCOMPARE(onlyExtra.shown().size(), 3);
         QVERIFY(onlyExtra.shown().at(1).startsWith("section:Запасные протоколы"));
 
-        SheetRig none({});
+        SheetRig none(QStringList {});
         none.open();
         QCOMPARE(none.shown(),
             QStringList({ "auto:Автоматически|Сервер с наименьшей задержкой|tm",
