@@ -1,76 +1,116 @@
 import QtQuick
 import Corvane
 
-// Signed in: what the application state knows about the account and the
-// connection. The connect ring and the server sheet arrive with the home
-// screen proper.
-Item {
-    readonly property var account: AppState.account
+// The signed-in user's page: the connect ring, the state in words, the
+// whitelist switch, notices, the server card and the subscription card on
+// the aurora tinted with the status colour. Pulling the list down refreshes
+// the account; the server card opens the server sheet.
+AuroraBackground {
+    id: screen
+    signal settingsRequested()
+    readonly property HomeScreenModel model: HomeScreenModel {}
 
-    Column {
-        anchors.centerIn: parent
-        width: Math.min(parent.width - 48, 420)
-        spacing: 10
+    tint: model.statusColor
 
-        BodyText {
-            text: account.email !== undefined && account.email !== "" ? account.email : "Аккаунт"
-            font.pixelSize: 22
-            font.bold: true
-        }
-        BodyText {
-            visible: account.status !== undefined
-            text: account.active ? "Подписка активна" : "Подписка не активна"
-            color: account.active ? "#2FD483" : "#FF6B6B"
-        }
-        BodyText {
-            visible: account.expire !== undefined && account.expire !== null
-            text: visible ? "До " + Qt.formatDateTime(account.expire, "dd.MM.yyyy") : ""
-            opacity: 0.7
-        }
-        BodyText {
-            visible: account.devicesLimit !== undefined
-            text: "Устройства: " + account.devicesUsed + " из " + account.devicesLimit
-            opacity: 0.7
-        }
-        BodyText {
-            visible: account.status === undefined
-            text: "Загружаем аккаунт…"
-            opacity: 0.7
-        }
-        BodyText {
-            visible: AppState.lastError !== ""
-            text: AppState.lastError
-            color: "#FF6B6B"
-            wrapMode: Text.Wrap
-            width: parent.width
-        }
-        BodyText {
-            visible: AppState.announcement.title !== undefined
-            text: visible ? AppState.announcement.title + "\n" + AppState.announcement.body : ""
-            wrapMode: Text.Wrap
-            width: parent.width
-        }
-        BodyText {
-            text: "Маршрут: " + AppState.routeMode
-            opacity: 0.5
-            font.pixelSize: 12
-        }
-        Rectangle {
-            width: signOut.implicitWidth + 32
-            height: 36
-            radius: 8
-            color: signOutArea.containsMouse ? "#1E2A4A" : "#131C33"
-            BodyText {
-                id: signOut
-                anchors.centerIn: parent
-                text: "Выйти"
+    Flickable {
+        id: scroller
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: column.implicitHeight + 40
+        // Always pullable, even when everything fits.
+        boundsBehavior: Flickable.DragOverBounds
+        flickableDirection: Flickable.VerticalFlick
+        clip: true
+
+        readonly property bool pulledFar: contentY < -70
+        onDraggingChanged: if (!dragging && pulledFar) screen.model.refresh()
+
+        Column {
+            id: column
+            width: Math.min(scroller.width - 40, 520)
+            x: (scroller.width - width) / 2
+            y: 12
+            spacing: 14
+
+            Item {
+                width: parent.width
+                height: settings.height
+                SettingsButton {
+                    id: settings
+                    objectName: "tourSettings"
+                    anchors.right: parent.right
+                    onTapped: screen.settingsRequested()
+                }
             }
-            MouseArea {
-                id: signOutArea
-                anchors.fill: parent
-                hoverEnabled: true
-                onClicked: AppState.requestLogout()
+
+            ConnectRing {
+                objectName: "tourRing"
+                anchors.horizontalCenter: parent.horizontalCenter
+            }
+
+            StatusBlock {
+                width: parent.width
+                model: screen.model
+            }
+
+            Item { width: 1; height: 4 }
+
+            WhitelistToggle {
+                objectName: "tourWhitelist"
+                width: parent.width
+                model: screen.model
+            }
+
+            ErrorNotice {
+                objectName: "errorNotice"
+                visible: screen.model.errorText !== ""
+                width: parent.width
+                text: screen.model.errorText
+            }
+
+            Item {
+                objectName: "updateCardSlot"
+                width: parent.width
+                height: childrenRect.height
+            }
+
+            AnnouncementCard {
+                visible: screen.model.hasAnnouncement
+                width: parent.width
+                model: screen.model
+            }
+
+            ServerCard {
+                objectName: "tourServerCard"
+                width: parent.width
+                model: screen.model
+                onTapped: {
+                    screen.model.openServerSheet()
+                    sheet.open()
+                }
+            }
+
+            SubscriptionCard {
+                objectName: "tourSubscription"
+                visible: screen.model.hasAccount
+                width: parent.width
+                model: screen.model
             }
         }
+    }
+
+    Spinner {
+        objectName: "refreshIndicator"
+        visible: screen.model.refreshing || scroller.contentY < -8
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: Math.max(8, -scroller.contentY / 2 - height / 2)
+        color: CvTheme.accent
+        opacity: screen.model.refreshing ? 1 : Math.min(1, -scroller.contentY / 70)
+    }
+
+    ServerSheet {
+        id: sheet
+        objectName: "serverSheet"
+        anchors.fill: parent
     }
 }

@@ -77,6 +77,7 @@ public:
 
     ApiClient &api() const { return m_api; }
     VpnEngine &engine() const { return *m_engine; }
+    Desktop &desktop() const { return m_desktop; }
 
     // Read-only views, recomputed on every read.
     bool isAuthorized() const;

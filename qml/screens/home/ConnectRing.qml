@@ -1,0 +1,169 @@
+import QtQuick
+import QtQuick.Shapes
+import Corvane
+
+// The main button: START/STOP in a 230-px area. The model decides the
+// press rules and the looks; this item only draws them. The two-second
+// animation runs only while it moves and the window is seen.
+Item {
+    id: ring
+    readonly property ConnectRingModel model: ConnectRingModel {
+        windowVisibility: ring.Window.visibility
+    }
+    readonly property color tint: model.statusColor
+    readonly property real buttonSize: 178
+    property real phase: 0
+
+    implicitWidth: 230
+    implicitHeight: 230
+
+    NumberAnimation on phase {
+        id: cycle
+        from: 0
+        to: 1
+        duration: 2000
+        loops: Animation.Infinite
+        running: ring.model.animating
+    }
+    readonly property int epoch: model.animationEpoch
+    onEpochChanged: {
+        phase = 0
+        if (cycle.running)
+            cycle.restart()
+    }
+    readonly property bool animating: model.animating
+    onAnimatingChanged: if (!animating) phase = 0
+
+    Repeater {
+        model: 2
+        Rectangle {
+            required property int index
+            readonly property real diameter: ring.model.pulseDiameter(ring.phase, index)
+            visible: ring.model.animation === "pulse"
+            anchors.centerIn: parent
+            width: diameter
+            height: diameter
+            radius: diameter / 2
+            color: "transparent"
+            border.width: 2
+            border.color: ring.tint
+            opacity: ring.model.pulseOpacity(ring.phase, index)
+        }
+    }
+
+    // The outer ring: a band filled with a gradient, turning with a sweep
+    // of the status colour while connecting.
+    Shape {
+        id: band
+        anchors.centerIn: parent
+        width: ring.buttonSize
+        height: ring.buttonSize
+        rotation: ring.model.animation === "sweep" ? 360 * ring.phase : 0
+        readonly property real outer: width / 2
+        readonly property real inner: width / 2 - 5
+        ShapePath {
+            strokeColor: "transparent"
+            fillRule: ShapePath.OddEvenFill
+            fillGradient: ring.model.animation === "sweep" ? sweep : still
+            PathAngleArc { centerX: band.outer; centerY: band.outer; radiusX: band.outer; radiusY: band.outer; startAngle: 0; sweepAngle: 360 }
+            PathAngleArc { centerX: band.outer; centerY: band.outer; radiusX: band.inner; radiusY: band.inner; startAngle: 0; sweepAngle: 360 }
+        }
+        ConicalGradient {
+            id: sweep
+            centerX: band.outer
+            centerY: band.outer
+            angle: 0
+            GradientStop { position: 0; color: ring.tint }
+            GradientStop { position: 0.55; color: CvTheme.withOpacity(ring.tint, 0.05) }
+            GradientStop { position: 1; color: CvTheme.withOpacity(ring.tint, 0.05) }
+        }
+        LinearGradient {
+            id: still
+            x1: 0; y1: 0
+            x2: band.width; y2: band.height
+            GradientStop { position: 0; color: ring.tint }
+            GradientStop { position: 1; color: CvTheme.withOpacity(CvTheme.violet, 0.55) }
+        }
+    }
+
+    Item {
+        id: button
+        anchors.centerIn: parent
+        width: ring.buttonSize - 24
+        height: width
+        scale: ring.model.pressedLook ? 0.93 : 1
+        transform: Translate { y: ring.model.pressedLook ? 3 : 0 }
+        Behavior on scale { NumberAnimation { duration: 110; easing.type: Easing.OutCubic } }
+
+        SoftShadow {
+            visible: !ring.model.pressedLook
+            color: Qt.rgba(0, 0, 0, 0.45)
+            cornerRadius: width / 2
+            blur: 26
+            offsetY: 10
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: width / 2
+            border.width: 1
+            border.color: CvTheme.lineStrong
+            gradient: Gradient {
+                GradientStop { position: 0; color: "#1E2947" }
+                GradientStop { position: 1; color: CvTheme.cardBottom }
+            }
+        }
+
+        Column {
+            anchors.centerIn: parent
+            spacing: 5
+            HomeGlyph {
+                anchors.horizontalCenter: parent.horizontalCenter
+                name: "power"
+                size: 30
+                lineWidth: 2.4
+                color: ring.model.stopLit ? ring.tint : CvTheme.text
+            }
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "START"
+                color: ring.model.stopLit ? CvTheme.textTertiary : CvTheme.text
+                font.family: CvTheme.headingFont
+                font.pixelSize: 14
+                font.weight: Font.Bold
+                font.letterSpacing: 2
+            }
+            Rectangle {
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 26
+                height: 1
+                color: CvTheme.lineStrong
+            }
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "STOP"
+                color: ring.model.stopLit ? ring.tint : CvTheme.textTertiary
+                font.family: CvTheme.headingFont
+                font.pixelSize: 14
+                font.weight: Font.Bold
+                font.letterSpacing: 2
+            }
+        }
+    }
+
+    MouseArea {
+        objectName: "ringPressArea"
+        anchors.centerIn: parent
+        width: ring.buttonSize
+        height: ring.buttonSize
+        // The ring decides itself when a drag cancels the press.
+        preventStealing: true
+        cursorShape: Qt.PointingHandCursor
+        onPressed: mouse => {
+            ring.model.press(mouse.x, mouse.y)
+            TapSound.play()
+        }
+        onPositionChanged: mouse => ring.model.move(mouse.x, mouse.y)
+        onReleased: ring.model.release()
+        onCanceled: ring.model.cancel()
+    }
+}

@@ -1,0 +1,31 @@
+import QtQuick
+import Corvane
+
+// A server's flag in a rounded tile, or a globe while there is no server.
+Rectangle {
+    id: tile
+    property string flag
+    property bool highlighted: false
+    property real size: 38
+
+    width: size
+    height: size
+    radius: 0.3 * size
+    color: highlighted ? CvTheme.withOpacity(CvTheme.accent, 0.18) : CvTheme.inputFill
+    border.width: 1
+    border.color: highlighted ? CvTheme.withOpacity(CvTheme.accent, 0.45) : CvTheme.line
+
+    FlagIcon {
+        visible: tile.flag !== ""
+        anchors.centerIn: parent
+        flag: tile.flag
+        size: 0.5 * tile.size
+    }
+    HomeGlyph {
+        visible: tile.flag === ""
+        anchors.centerIn: parent
+        name: "globe"
+        size: 0.55 * tile.size
+        color: CvTheme.textSecondary
+    }
+}

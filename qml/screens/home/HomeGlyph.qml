@@ -1,0 +1,45 @@
+import QtQuick
+import QtQuick.Shapes
+
+// A line icon of the home screen, drawn from a path in a 24-unit box so it
+// looks the same on every system whatever fonts it has.
+Item {
+    id: glyph
+    property string name
+    property color color: "white"
+    property real size: 20
+    property real lineWidth: 2
+
+    readonly property var paths: ({
+        "power": "M12 3 V11 M7.05 6.05 A8 8 0 1 0 16.95 6.05",
+        "tune": "M4 7 H13 M17 7 H20 M15 5 V9 M4 12 H7 M11 12 H20 M9 10 V14 M4 17 H15 M19 17 H20 M17 15 V19",
+        "check": "M5 12.5 L10 17.5 L19 7.5",
+        "cross": "M6.5 6.5 L17.5 17.5 M17.5 6.5 L6.5 17.5",
+        "chevron": "M9.5 6 L15.5 12 L9.5 18",
+        "sync": "M19.5 12 A7.5 7.5 0 0 1 6.7 17.3 M4.5 12 A7.5 7.5 0 0 1 17.3 6.7 M17.3 3 V6.7 H13.6 M6.7 21 V17.3 H10.4",
+        "sparkle": "M12 3 L13.8 10.2 L21 12 L13.8 13.8 L12 21 L10.2 13.8 L3 12 L10.2 10.2 Z",
+        "shield": "M12 3 L19 6 V11 C19 15.5 16 19 12 21 C8 19 5 15.5 5 11 V6 Z M9 12 L11.2 14.2 L15.5 9.8",
+        "megaphone": "M4 10 V14 H7 L15 18 V6 L7 10 Z M18.5 9.5 A3.5 3.5 0 0 1 18.5 14.5",
+        "alert": "M12 3 A9 9 0 1 0 12.001 3 Z M12 7.5 V13 M12 16.5 V16.6",
+        "globe": "M12 3 A9 9 0 1 0 12.001 3 Z M3 12 H21 M12 3 C8.5 7 8.5 17 12 21 C15.5 17 15.5 7 12 3"
+    })
+    readonly property bool filled: name === "sparkle"
+
+    implicitWidth: size
+    implicitHeight: size
+
+    Shape {
+        width: 24
+        height: 24
+        scale: glyph.size / 24
+        transformOrigin: Item.TopLeft
+        ShapePath {
+            strokeColor: glyph.color
+            strokeWidth: glyph.lineWidth
+            fillColor: glyph.filled ? glyph.color : "transparent"
+            capStyle: ShapePath.RoundCap
+            joinStyle: ShapePath.RoundJoin
+            PathSvg { path: glyph.paths[glyph.name] || "" }
+        }
+    }
+}

@@ -1,0 +1,29 @@
+import QtQuick
+import Corvane
+
+// The way to the settings page; what it opens is the root view's business.
+Rectangle {
+    id: button
+    signal tapped
+
+    width: 42
+    height: 42
+    radius: 14
+    color: area.containsMouse ? CvTheme.cardTop : CvTheme.withOpacity(CvTheme.cardTop, 0.6)
+    border.width: 1
+    border.color: CvTheme.line
+
+    HomeGlyph {
+        anchors.centerIn: parent
+        name: "tune"
+        size: 22
+        color: CvTheme.text
+    }
+    MouseArea {
+        id: area
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onClicked: button.tapped()
+    }
+}

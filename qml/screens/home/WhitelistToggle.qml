@@ -1,0 +1,82 @@
+import QtQuick
+import Corvane
+
+// The whitelist-bypass switch with its explaining line.
+GlassCard {
+    id: card
+    required property HomeScreenModel model
+    padding: 16
+
+    Item {
+        width: card.width - 2 * card.padding
+        height: Math.max(chip.height, texts.implicitHeight)
+
+        IconChip {
+            id: chip
+            anchors.verticalCenter: parent.verticalCenter
+            size: 40
+            tint: card.model.whitelistTint
+            HomeGlyph {
+                anchors.centerIn: parent
+                name: "shield"
+                size: 21
+                color: card.model.whitelistTint
+            }
+        }
+
+        Column {
+            id: texts
+            anchors.left: chip.right
+            anchors.leftMargin: 14
+            anchors.right: toggle.left
+            anchors.rightMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 3
+            Text {
+                width: parent.width
+                text: "Обход белых списков"
+                color: CvTheme.text
+                font.family: CvTheme.bodyFont
+                font.pixelSize: 15
+                font.weight: Font.DemiBold
+                elide: Text.ElideRight
+            }
+            Text {
+                width: parent.width
+                text: card.model.whitelistLine
+                color: card.model.whitelistLineColor
+                font.family: CvTheme.bodyFont
+                font.pixelSize: 12
+                wrapMode: Text.Wrap
+            }
+        }
+
+        Rectangle {
+            id: toggle
+            objectName: "whitelistSwitch"
+            readonly property bool on: card.model.whitelistMode
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            width: 46
+            height: 26
+            radius: 13
+            color: on ? CvTheme.accent : "#23304F"
+            Behavior on color { ColorAnimation { duration: 150 } }
+            Rectangle {
+                width: 20
+                height: 20
+                radius: 10
+                y: 3
+                x: toggle.on ? toggle.width - width - 3 : 3
+                color: "white"
+                Behavior on x { NumberAnimation { duration: 150; easing.type: Easing.OutCubic } }
+            }
+            MouseArea {
+                anchors.fill: parent
+                anchors.margins: -6
+                cursorShape: Qt.PointingHandCursor
+                onClicked: card.model.setWhitelist(!toggle.on)
+            }
+        }
+    }
+}

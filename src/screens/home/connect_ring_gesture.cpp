@@ -1,0 +1,154 @@
+#include "screens/home/connect_ring_gesture.h"
+
+#include "platform/clock.h"
+#include "platform/desktop.h"
+#include "state/app_state.h"
+#include "widgets/cv_theme.h"
+
+#include <QLineF>
+#include <QWindow>
+
+#include <cmath>
+
+namespace corvane {
+
+namespace {
+
+qreal pulseProgress(qreal phase, int index)
+{
+    const qreal shifted = phase + 0.5 * index;
+    return shifted - std::floor(shifted);
+}
+
+} // namespace
+
+ConnectRingGesture::ConnectRingGesture(HomeContext context, QObject *parent)
+    : QObject(parent)
+    , m_context(context)
+    , m_lastStatus(vpnStatusName(context.state.status()))
+{
+    connect(&m_context.state, &AppState::changed, this, &ConnectRingGesture::onStateChanged);
+}
+
+QColor ConnectRingGesture::statusColor() const
+{
+    return CvTheme::statusColor(vpnStatusName(m_context.state.status()));
+}
+
+bool ConnectRingGesture::stopLit() const
+{
+    const VpnStatus status = m_context.state.status();
+    return status == VpnStatus::connecting || status == VpnStatus::connected;
+}
+
+QString ConnectRingGesture::animation() const
+{
+    switch (m_context.state.status()) {
+    case VpnStatus::connecting:
+        return QStringLiteral("sweep");
+    case VpnStatus::connected:
+        return QStringLiteral("pulse");
+    default:
+        return QStringLiteral("still");
+    }
+}
+
+bool ConnectRingGesture::animating() const
+{
+    const bool seen = m_windowVisibility != QWindow::Hidden && m_windowVisibility != QWindow::Minimized;
+    return seen && animation() != QLatin1String("still");
+}
+
+void ConnectRingGesture::setWindowVisibility(int visibility)
+{
+    if (visibility == m_windowVisibility)
+        return;
+    m_windowVisibility = visibility;
+    Q_EMIT changed();
+}
+
+void ConnectRingGesture::onStateChanged()
+{
+    const QString status = vpnStatusName(m_context.state.status());
+    if (status != m_lastStatus) {
+        m_lastStatus = status;
+        ++m_epoch;
+    }
+    Q_EMIT changed();
+}
+
+void ConnectRingGesture::press(qreal x, qreal y)
+{
+    if (m_down)
+        return;
+    m_down = true;
+    m_cancelled = false;
+    m_pressPoint = QPointF(x, y);
+    m_pressAt = m_context.clock.now();
+    ++m_pressSerial;
+    m_pressedLook = true;
+    m_context.desktop.hapticFeedback();
+    Q_EMIT changed();
+}
+
+void ConnectRingGesture::move(qreal x, qreal y)
+{
+    if (!m_down || m_cancelled)
+        return;
+    if (QLineF(m_pressPoint, QPointF(x, y)).length() > cancelDistance) {
+        m_cancelled = true;
+        endPress();
+    }
+}
+
+void ConnectRingGesture::release()
+{
+    if (!m_down)
+        return;
+    m_down = false;
+    if (m_cancelled)
+        return;
+    endPress();
+    m_context.state.toggleVpn();
+}
+
+void ConnectRingGesture::cancel()
+{
+    if (!m_down)
+        return;
+    m_down = false;
+    if (m_cancelled)
+        return;
+    m_cancelled = true;
+    endPress();
+}
+
+void ConnectRingGesture::endPress()
+{
+    const qint64 shown = m_context.clock.now() - m_pressAt;
+    if (shown >= minPressedLookMs) {
+        m_pressedLook = false;
+        Q_EMIT changed();
+        return;
+    }
+    const int serial = m_pressSerial;
+    m_context.clock.singleShot(Millis(minPressedLookMs - shown), this, [this, serial] {
+        // A newer press owns the look now.
+        if (serial != m_pressSerial)
+            return;
+        m_pressedLook = false;
+        Q_EMIT changed();
+    });
+}
+
+qreal ConnectRingGesture::pulseDiameter(qreal phase, int index)
+{
+    return pulseFrom + (pulseTo - pulseFrom) * pulseProgress(phase, index);
+}
+
+qreal ConnectRingGesture::pulseOpacity(qreal phase, int index)
+{
+    return pulseStartOpacity * (1 - pulseProgress(phase, index));
+}
+
+} // namespace corvane

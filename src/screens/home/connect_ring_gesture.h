@@ -1,0 +1,81 @@
+#pragma once
+
+#include "screens/home/home_context.h"
+
+#include <QColor>
+#include <QObject>
+#include <QPointF>
+#include <QString>
+
+namespace corvane {
+
+// The connect ring's press handling and the look that follows the state.
+// A press shows the pressed look for at least `minPressedLook`; moving more
+// than `cancelDistance` from the press point cancels it; a release toggles
+// the connection once unless the press was cancelled.
+class ConnectRingGesture : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool pressedLook READ pressedLook NOTIFY changed)
+    Q_PROPERTY(QColor statusColor READ statusColor NOTIFY changed)
+    // START is lit while idle, STOP (and the icon) while a connection is up
+    // or being made.
+    Q_PROPERTY(bool stopLit READ stopLit NOTIFY changed)
+    // "sweep" while connecting, "pulse" while connected, "still" otherwise.
+    Q_PROPERTY(QString animation READ animation NOTIFY changed)
+    // Whether the animation runs: it moves and the window is seen.
+    Q_PROPERTY(bool animating READ animating NOTIFY changed)
+    // Bumped on every status change; the animation restarts from 0 then.
+    Q_PROPERTY(int animationEpoch READ animationEpoch NOTIFY changed)
+    Q_PROPERTY(int windowVisibility READ windowVisibility WRITE setWindowVisibility NOTIFY changed)
+
+public:
+    static constexpr qreal cancelDistance = 30;
+    static constexpr int minPressedLookMs = 120;
+    static constexpr qreal pulseFrom = 178;
+    static constexpr qreal pulseTo = 230;
+    static constexpr qreal pulseStartOpacity = 0.45;
+
+    explicit ConnectRingGesture(HomeContext context, QObject *parent = nullptr);
+
+    bool pressedLook() const { return m_pressedLook; }
+    QColor statusColor() const;
+    bool stopLit() const;
+    QString animation() const;
+    bool animating() const;
+    int animationEpoch() const { return m_epoch; }
+    int windowVisibility() const { return m_windowVisibility; }
+    // A QWindow::Visibility value.
+    void setWindowVisibility(int visibility);
+
+    Q_INVOKABLE void press(qreal x, qreal y);
+    Q_INVOKABLE void move(qreal x, qreal y);
+    Q_INVOKABLE void release();
+    // The pointer was taken away (another item grabbed it): never toggles.
+    Q_INVOKABLE void cancel();
+
+    // The pulse circle `index` (0 or 1, half a period apart) at `phase`
+    // (0..1 of the period): its diameter and its opacity.
+    Q_INVOKABLE static qreal pulseDiameter(qreal phase, int index);
+    Q_INVOKABLE static qreal pulseOpacity(qreal phase, int index);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void onStateChanged();
+    void endPress();
+
+    HomeContext m_context;
+    bool m_down = false;
+    bool m_cancelled = false;
+    bool m_pressedLook = false;
+    QPointF m_pressPoint;
+    qint64 m_pressAt = 0;
+    // Tells a late release of the look from an older press apart.
+    int m_pressSerial = 0;
+    QString m_lastStatus;
+    int m_epoch = 0;
+    int m_windowVisibility = 2; // QWindow::Windowed
+};
+
+} // namespace corvane

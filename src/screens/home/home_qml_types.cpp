@@ -1,0 +1,40 @@
+#include "screens/home/home_qml_types.h"
+
+#include "state/app_state.h"
+#include "state/app_state_qml.h"
+#include "widgets/interface_clock.h"
+
+namespace corvane {
+
+namespace {
+
+HomeContext screenContext()
+{
+    // Start-up installs the one state before the root view is loaded.
+    AppState *state = AppStateForeign::create(nullptr, nullptr);
+    return HomeContext { *state, interfaceClock(), state->desktop() };
+}
+
+} // namespace
+
+HomeScreenModel::HomeScreenModel(QObject *parent)
+    : HomeViewModel(screenContext(), parent)
+{
+}
+
+ConnectRingModel::ConnectRingModel(QObject *parent)
+    : ConnectRingGesture(screenContext(), parent)
+{
+}
+
+ServerSheetListModel::ServerSheetListModel(QObject *parent)
+    : ServerSheetModel(screenContext(), parent)
+{
+}
+
+RefreshSubButtonState::RefreshSubButtonState(QObject *parent)
+    : RefreshSubButtonModel(screenContext(), parent)
+{
+}
+
+} // namespace corvane

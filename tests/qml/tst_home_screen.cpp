@@ -1,0 +1,288 @@
+#include "app_state_world.h"
+#include "fake_window_manager.h"
+#include "main.h"
+#include "platform/window_manager_qml.h"
+#include "state/app_state_qml.h"
+
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+
+using namespace corvane;
+using namespace corvane::test;
+
+namespace {
+
+const QString kRiga
+    = QStringLiteral("vless://11111111-2222-3333-4444-555555555555@127.0.0.21:443?security=reality&sni=cam.test#Рига");
+const QString kVienna = QStringLiteral(
+    "vless://11111111-2222-3333-4444-555555555555@127.0.0.22:443?security=reality&sni=cam.test#🇦🇹 Вена");
+const QString kRigaXhttp = QStringLiteral("vless://11111111-2222-3333-4444-555555555555@127.0.0.24:443"
+                                          "?type=xhttp&security=reality&sni=cam.test#Рига · XHTTP");
+const QString kViennaHy2 = QStringLiteral("hysteria2://secret@127.0.0.25:443#Вена");
+const QString kChained = QStringLiteral("vless://11111111-2222-3333-4444-555555555555@127.0.0.23:443#Москва › Рига");
+
+} // namespace
+
+// The real home screen in a real window over an application state on fakes,
+// driven with the mouse as a user does. The state's clock is virtual and is
+// moved along with real time, or jumped where a test needs an outcome. With
+// CORVANE_SCREENSHOT_DIR set it leaves a picture of every step at both window
+// sizes there (tools/screenshots.sh runs it on a virtual screen).
+class HomeScreenTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_world.prefs.setStringList(keys::serversCache, { kRiga, kVienna, kRigaXhttp, kViennaHy2, kChained });
+        // The screen reads the time left on the real clock.
+        const qint64 expire = QDateTime::currentSecsSinceEpoch() + 12 * 86400 + 6 * 3600;
+        m_world.prefs.setString(keys::meCache,
+            QStringLiteral("{\"email\":\"demo@corvane.test\",\"status\":\"active\",\"expire\":%1,"
+                           "\"subscription_url\":\"https://sub.corvane.test/sub/abc\",\"devices_used\":2,"
+                           "\"devices_limit\":5}")
+                .arg(expire));
+        // Delays of an earlier run, as the cache keeps them.
+        m_world.prefs.setString(keys::pingsCache,
+            QStringLiteral("{\"%1\":42,\"%2\":96,\"%3\":188,\"%4\":null}").arg(kRiga, kVienna, kRigaXhttp, kViennaHy2));
+        m_world.http.answer("GET", kApi + "/servers/load", 200, "[]");
+        m_world.prober.scriptPing(kRiga, 42, 300ms);
+        m_world.prober.scriptPing(kVienna, 96, 500ms);
+        m_world.prober.scriptPing(kRigaXhttp, 188, 400ms);
+        m_world.prober.scriptPing(kChained, 64, 300ms);
+
+        registerQmlTypes();
+        AppStateForeign::setInstance(&m_world.start());
+        WindowManagerForeign::setInstance(&m_windows);
+        // Virtual time keeps pace with real time; the pump never runs inside
+        // an advance, since the clock delivers no timer events itself.
+        connect(&m_pump, &QTimer::timeout, this, [this] { m_world.clock.advance(50ms); });
+        m_pump.start(50);
+
+        m_view.engine()->addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(m_view.engine());
+        component.setData("import QtQuick\nimport Corvane\n"
+                          "Rectangle { anchors.fill: parent; color: \"#070B14\"\n"
+                          "  DesktopFrame { anchors.fill: parent\n"
+                          "    HomeScreen { objectName: \"home\"; anchors.fill: parent } } }",
+            QUrl(QStringLiteral("qrc:/test/Root.qml")));
+        m_root.reset(qobject_cast<QQuickItem *>(component.create()));
+        QVERIFY2(m_root, qPrintable(component.errorString()));
+        QQmlEngine::setObjectOwnership(m_root.get(), QQmlEngine::CppOwnership);
+        m_root->setParentItem(m_view.contentItem());
+        m_view.resize(kNarrow);
+        m_view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m_view));
+        m_home = m_root->findChild<QQuickItem *>("home");
+        QVERIFY(m_home);
+    }
+
+    void cleanupTestCase()
+    {
+        m_pump.stop();
+        m_root.reset();
+        m_view.close();
+        AppStateForeign::setInstance(nullptr);
+        WindowManagerForeign::setInstance(nullptr);
+    }
+
+    void showsEveryPartTheTourPointsAt()
+    {
+        for (const char *anchor :
+            { "tourRing", "tourWhitelist", "tourServerCard", "tourSettings", "tourSubscription", "updateCardSlot" })
+            QVERIFY2(item(anchor) && item(anchor)->isVisible(), anchor);
+        // The settings page belongs to the root view: the screen only asks.
+        QSignalSpy settings(m_home, SIGNAL(settingsRequested()));
+        tap(item("tourSettings"));
+        QCOMPARE(settings.count(), 1);
+    }
+
+    void disconnected()
+    {
+        QTRY_COMPARE(text("statusHeading", "heading"), "Не подключено");
+        QCOMPARE(text("statusHeading", "line"), "Нажмите, чтобы подключиться");
+        QTRY_COMPARE(text("serverName", "text"), VpnServer::tryParse(kRiga)->displayName());
+        QVERIFY(!item("errorNotice")->isVisible());
+        QTRY_VERIFY(!m_world.state->measuring());
+        shoot("home-disconnected");
+    }
+
+    void connectingShowsTheStage()
+    {
+        // Long enough to be seen, short of the attempt's time limit.
+        m_world.engine->connectTime = 20s;
+        tap(item("ringPressArea"));
+        QTRY_COMPARE(m_world.state->status(), VpnStatus::connecting);
+        QTRY_COMPARE(text("statusHeading", "heading"), "Подключение…");
+        QTRY_VERIFY(text("statusHeading", "line").startsWith("Поднимаем туннель: "));
+        QVERIFY(text("statusHeading", "line").endsWith(" · нажмите, чтобы отменить"));
+        shoot("home-connecting");
+    }
+
+    void connected()
+    {
+        jump(20s);
+        QCOMPARE(m_world.state->status(), VpnStatus::connected);
+        QTRY_COMPARE(text("statusHeading", "heading"), "Защищено");
+        QCOMPARE(text("statusHeading", "line"), "Сервисы РФ идут минуя VPN");
+        shoot("home-connected");
+    }
+
+    void aDragOffTheRingDoesNotToggle()
+    {
+        QQuickItem *ring = item("ringPressArea");
+        const QPoint centre = ring->mapToScene(QPointF(ring->width() / 2, ring->height() / 2)).toPoint();
+        QTest::mousePress(&m_view, Qt::LeftButton, {}, centre);
+        QTest::mouseMove(&m_view, centre + QPoint(0, 40));
+        QTest::mouseMove(&m_view, centre);
+        QTest::mouseRelease(&m_view, Qt::LeftButton, {}, centre);
+        QTest::qWait(200);
+        QCOMPARE(m_world.state->status(), VpnStatus::connected);
+    }
+
+    void errorNotice()
+    {
+        tap(item("ringPressArea"));
+        QTRY_COMPARE(m_world.state->status(), VpnStatus::disconnected);
+        m_world.engine->connectTime = 0ms;
+        m_world.engine->connectFailure = QStringLiteral("Сервер не ответил");
+        tap(item("ringPressArea"));
+        QTRY_VERIFY(m_world.state->lastError().has_value());
+        QTRY_VERIFY(item("errorNotice")->isVisible());
+        QCOMPARE(text("errorNotice", "text"), *m_world.state->lastError());
+        QTRY_COMPARE(text("statusHeading", "heading"), "Не подключено");
+        shoot("home-error");
+    }
+
+    void serverSheetChoosesAServer()
+    {
+        tap(item("tourServerCard"));
+        QQuickItem *list = nullptr;
+        QTRY_VERIFY((list = item("serverList")) != nullptr);
+        QTRY_COMPARE(item("serverSheet")->property("shownPart").toReal(), 1.0);
+        QTRY_VERIFY(!m_world.state->measuring());
+        // Automatic, "Страны", two main, "Запасные протоколы", two extra.
+        QTRY_COMPARE(list->property("count").toInt(), 7);
+        shoot("sheet-normal");
+
+        // The row of Vienna, the second main server.
+        QQuickItem *vienna = rowAt(list, 3);
+        QVERIFY(vienna);
+        QCOMPARE(vienna->property("title").toString(), VpnServer::tryParse(kVienna)->displayName());
+        tap(vienna);
+        QCOMPARE(m_world.prefs.string(keys::selectedServer), std::optional<QString>(kVienna));
+        QTRY_VERIFY(item("serverList") == nullptr);
+        QTRY_COMPARE(text("serverName", "text"), VpnServer::tryParse(kVienna)->displayName());
+    }
+
+    void whitelistSheetIsReadOnly()
+    {
+        tap(item("whitelistSwitch"));
+        QTRY_VERIFY(m_world.state->whitelistMode());
+        tap(item("tourServerCard"));
+        QQuickItem *list = nullptr;
+        QTRY_VERIFY((list = item("serverList")) != nullptr);
+        QTRY_COMPARE(item("serverSheet")->property("shownPart").toReal(), 1.0);
+        QTRY_COMPARE(list->property("count").toInt(), 1);
+        QTRY_VERIFY(!m_world.state->measuring());
+        shoot("sheet-whitelist");
+
+        tap(rowAt(list, 0));
+        QTest::qWait(100);
+        QVERIFY(item("serverList") != nullptr);
+        // A tap beside the panel dismisses the sheet.
+        QTest::mouseClick(&m_view, Qt::LeftButton, {}, QPoint(m_view.width() / 2, 60));
+        QTRY_VERIFY(item("serverList") == nullptr);
+        QCOMPARE(m_world.prefs.string(keys::selectedServer), std::optional<QString>(kVienna));
+    }
+
+private:
+    static constexpr QSize kNarrow { 420, 640 };
+    static constexpr QSize kWide { 1280, 720 };
+
+    // Moves virtual time at once. The pump stays off meanwhile: the scene
+    // may turn the event loop while the clock runs its timers.
+    void jump(Millis by)
+    {
+        m_pump.stop();
+        m_world.clock.advance(by);
+        m_pump.start(50);
+    }
+
+    QQuickItem *item(const char *name) const { return m_root->findChild<QQuickItem *>(QLatin1String(name)); }
+
+    QString text(const char *name, const char *property) const
+    {
+        QQuickItem *found = item(name);
+        return found ? found->property(property).toString() : QStringLiteral("<no %1>").arg(QLatin1String(name));
+    }
+
+    static QQuickItem *rowAt(QQuickItem *list, int row)
+    {
+        QQuickItem *found = nullptr;
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, found), Q_ARG(int, row));
+        return found;
+    }
+
+    // Turns the mouse wheel over the page until `target` is wholly seen.
+    void reveal(QQuickItem *target)
+    {
+        QVERIFY(target);
+        const QPointF over(m_view.width() / 2.0, m_view.height() / 2.0);
+        for (int turn = 0; turn < 30; ++turn) {
+            const QRectF shown = target->mapRectToScene(QRectF(0, 0, target->width(), target->height()));
+            if (shown.bottom() <= m_view.height() && shown.top() >= 0)
+                return;
+            const int step = shown.bottom() > m_view.height() ? -120 : 120;
+            QWheelEvent wheel(over, m_view.mapToGlobal(over), QPoint(), QPoint(0, step), Qt::NoButton, Qt::NoModifier,
+                Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(&m_view, &wheel);
+            QTest::qWait(60);
+        }
+        QFAIL("the page did not scroll to the item");
+    }
+
+    void tap(QQuickItem *target)
+    {
+        QVERIFY(target);
+        reveal(target);
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(&m_view, Qt::LeftButton, {}, centre.toPoint());
+    }
+
+    // Pictures at both sizes, ending at the narrow one.
+    void shoot(const QString &name)
+    {
+        const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QVERIFY(QDir().mkpath(dir));
+        for (const QSize size : { kWide, kNarrow }) {
+            m_view.resize(size);
+            // Let the layout, the cross-fade and the sheet's slide settle.
+            QTest::qWait(450);
+            const QImage shot = m_view.grabWindow();
+            QVERIFY(!shot.isNull());
+            const QString file
+                = QDir(dir).filePath(QStringLiteral("%1-%2x%3.png").arg(name).arg(size.width()).arg(size.height()));
+            QVERIFY2(shot.save(file), qPrintable(file));
+        }
+    }
+
+    World m_world;
+    FakeWindowManager m_windows;
+    QTimer m_pump;
+    QQuickView m_view;
+    std::unique_ptr<QQuickItem> m_root;
+    QQuickItem *m_home = nullptr;
+};
+
+QTEST_MAIN(HomeScreenTest)
+#include "tst_home_screen.moc"
