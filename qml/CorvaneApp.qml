@@ -19,14 +19,14 @@ Rectangle {
 
     function showFirstPage() {
         if (homeFirst)
-            tourStarter.homeGone()
+            starter.homeGone()
         homeFirst = signedIn
         pages.clear(StackView.Immediate)
         const page = pages.push(signedIn ? homePage : loginPage, {}, StackView.Immediate)
         if (signedIn) {
             if (page.settingsRequested !== undefined)
                 page.settingsRequested.connect(openSettings)
-            tourStarter.homeShown()
+            starter.homeShown()
         }
     }
 
@@ -38,7 +38,7 @@ Rectangle {
     Component.onCompleted: showFirstPage()
 
     HomeTourStarter {
-        id: tourStarter
+        id: starter
         onTourRequested: tour.startHomeTour()
     }
 
@@ -47,6 +47,7 @@ Rectangle {
 
         StackView {
             id: pages
+            objectName: "pages"
             anchors.fill: parent
         }
     }
@@ -54,7 +55,7 @@ Rectangle {
     Component {
         id: settingsPage
         SettingsScreen {
-            tourStarter: tourStarter
+            tourStarter: starter
         }
     }
 
@@ -62,6 +63,6 @@ Rectangle {
         id: tour
         anchors.fill: parent
         z: 10
-        onClosed: tourStarter.tourClosed()
+        onClosed: starter.tourClosed()
     }
 }

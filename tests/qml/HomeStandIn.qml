@@ -49,7 +49,7 @@ Item {
             }
             Repeater {
                 model: [["tourWhitelist", "Обход белых списков", 64], ["tourServerCard", "Сервер", 84],
-                    ["tourSubscription", "Подписка активна", 150]]
+                    ["tourSubscription", "Подписка активна", 120]]
                 GlassCard {
                     required property var modelData
                     objectName: modelData[0]

@@ -66,7 +66,7 @@ private Q_SLOTS:
         QCOMPARE(tour->title(), "Главная кнопка");
         QCOMPARE(tour->holeRadius(), 999.0);
         QVERIFY(tour->cardBelow());
-        QVERIFY(named("tourSkip")->isVisible());
+        QVERIFY(named("tourSkip"));
         QCOMPARE(litControl(tour), QString("tourRing"));
         shoot("tour-ring");
         QCOMPARE(tour->index(), 0);
@@ -81,7 +81,7 @@ private Q_SLOTS:
         const QRectF hole = tour->hole();
         QVERIFY2(hole.top() >= 0 && hole.bottom() <= m_view.height(), qPrintable(QString::number(hole.bottom())));
         QCOMPARE(tour->holeRadius(), 20.0);
-        QVERIFY(!named("tourSkip")->isVisible());
+        QVERIFY(!named("tourSkip"));
         QCOMPARE(tour->nextText(), "Всё понятно");
         QVERIFY(!m_state->tourDone());
         click(named("tourNext"));
@@ -93,8 +93,8 @@ private Q_SLOTS:
     void settingsShowRouteModesAndTiles()
     {
         click(named("tourSettings"));
-        SettingsViewModel *settings = nullptr;
-        QTRY_VERIFY((settings = m_view.rootObject()->findChild<SettingsViewModel *>()) != nullptr);
+        QTRY_VERIFY(model<SettingsViewModel>());
+        settleStack();
         QTRY_VERIFY(named("versionLine") && named("versionLine")->isVisible());
         QVERIFY(named("versionLine")->property("text").toString().startsWith("Corvane VPN "));
         QVERIFY(named("tile-site"));
@@ -116,25 +116,30 @@ private Q_SLOTS:
         QCOMPARE(listButton->property("label").toString(), "Изменить список");
         shoot("settings-custom");
         click(listButton);
-        QTRY_VERIFY(named("directAppsNote") && named("directAppsNote")->isVisible());
+        QTRY_VERIFY(named("directAppsNote"));
+        settleStack();
         click(named("remove-telegram.exe"));
         QTRY_COMPARE(m_state->directApps(), QStringList { "chrome.exe" });
         click(named("backButton"));
         QTRY_VERIFY(!named("directAppsNote"));
+        settleStack();
 
         click(named("tile-support"));
-        QTRY_VERIFY(named("comingSoonText") && named("comingSoonText")->isVisible());
+        QTRY_VERIFY(named("comingSoonText"));
+        settleStack();
         QVERIFY(named("comingSoonText")->property("text").toString().contains("Поддержка"));
         click(named("backButton"));
         QTRY_VERIFY(!named("comingSoonText"));
+        settleStack();
     }
 
     void tourTileReplaysTheTourOverHome()
     {
-        QTRY_VERIFY(named("tile-tour") && named("tile-tour")->isVisible());
+        QTRY_VERIFY(named("tile-tour"));
+        settleStack();
         click(named("tile-tour"));
         // The page closes first, then the tour starts over the home screen.
-        QTRY_VERIFY(!m_view.rootObject()->findChild<SettingsViewModel *>());
+        QTRY_VERIFY(!model<SettingsViewModel>());
         TourModel *tour = m_view.rootObject()->findChild<TourModel *>();
         QTRY_VERIFY_WITH_TIMEOUT(tour->hasHole(), 3000);
         QCOMPARE(tour->counterText(), "1 из 5");
@@ -150,10 +155,11 @@ private Q_SLOTS:
     void signOutReturnsToLogin()
     {
         click(named("tourSettings"));
-        QTRY_VERIFY(named("tile-logout") && named("tile-logout")->isVisible());
+        QTRY_VERIFY(named("tile-logout"));
+        settleStack();
         click(named("tile-logout"));
-        QTRY_VERIFY_WITH_TIMEOUT(m_view.rootObject()->findChild<LoginViewModel *>(), 10000);
-        QVERIFY(!m_view.rootObject()->findChild<SettingsViewModel *>());
+        QTRY_VERIFY_WITH_TIMEOUT(model<LoginViewModel>(), 10000);
+        QVERIFY(!model<SettingsViewModel>());
         QVERIFY(!m_state->isAuthorized());
     }
 
@@ -194,6 +200,21 @@ private:
         QVERIFY(prefs->setStringList(keys::directApps, { "chrome.exe", "telegram.exe" }));
     }
 
+    // A page's view model: pages live in the stack, outside the root
+    // object's children, so they are looked for along the visual tree.
+    template<typename T> T *model() const { return modelUnder<T>(m_view.contentItem()); }
+
+    template<typename T> static T *modelUnder(QQuickItem *item)
+    {
+        if (T *found = item->findChild<T *>(QString(), Qt::FindDirectChildrenOnly))
+            return found;
+        for (QQuickItem *child : item->childItems()) {
+            if (T *found = modelUnder<T>(child))
+                return found;
+        }
+        return nullptr;
+    }
+
     // The shown item of that objectName, if any.
     QQuickItem *named(const QString &name) const { return visibleNamed(m_view.contentItem(), name); }
 
@@ -213,8 +234,7 @@ private:
     // Which of the home controls the hole is around.
     QString litControl(TourModel *tour) const
     {
-        for (const QString &name :
-            { "tourRing", "tourWhitelist", "tourServerCard", "tourSettings", "tourSubscription" }) {
+        for (const char *name : { "tourRing", "tourWhitelist", "tourServerCard", "tourSettings", "tourSubscription" }) {
             QQuickItem *control = named(name);
             if (!control)
                 continue;
@@ -223,6 +243,14 @@ private:
                 return name;
         }
         return {};
+    }
+
+    // Pages slide in and out; clicks wait until they are in place.
+    void settleStack()
+    {
+        QQuickItem *pages = named("pages");
+        QVERIFY(pages);
+        QTRY_VERIFY(!pages->property("busy").toBool());
     }
 
     // Brings the item into its list's view, then clicks its centre.

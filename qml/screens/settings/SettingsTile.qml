@@ -62,7 +62,7 @@ Item {
             text: tile.subtitle
             color: CvTheme.textSecondary
             font.family: CvTheme.bodyFont
-            font.pixelSize: 12.5
+            font.pixelSize: 12
             elide: Text.ElideRight
         }
     }
