@@ -70,9 +70,10 @@ Item {
         onClosed: overlay.closed()
     }
 
-    // The layout under a lit hole may change (a resized window).
-    onWidthChanged: tour.refreshHole()
-    onHeightChanged: tour.refreshHole()
+    // The layout under a lit hole may change (a resized window); the hole
+    // follows once the pages have been laid out anew.
+    onWidthChanged: Qt.callLater(tour.refreshHole)
+    onHeightChanged: Qt.callLater(tour.refreshHole)
 
     SequentialAnimation on pulse {
         running: overlay.showing
