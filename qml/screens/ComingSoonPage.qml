@@ -1,0 +1,40 @@
+import QtQuick
+import QtQuick.Controls
+import Corvane
+
+// A section whose screen is not in this version yet says so plainly.
+AuroraBackground {
+    id: page
+    property string title
+
+    PageHeader {
+        x: 22
+        y: 8
+        width: parent.width - 44
+        title: page.title
+        onBack: page.StackView.view.pop()
+    }
+
+    Column {
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 420)
+        spacing: 12
+
+        Heading {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            size: 18
+            text: "Скоро"
+        }
+        Text {
+            objectName: "comingSoonText"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: "Раздел «" + page.title + "» появится в следующей версии приложения."
+            color: CvTheme.textSecondary
+            font.family: CvTheme.bodyFont
+            font.pixelSize: 14
+            wrapMode: Text.Wrap
+        }
+    }
+}

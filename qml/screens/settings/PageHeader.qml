@@ -1,0 +1,44 @@
+import QtQuick
+import Corvane
+
+// A page's header row: the back arrow and the title.
+Item {
+    id: header
+    property string title
+    signal back
+
+    implicitHeight: 48
+
+    Rectangle {
+        id: backButton
+        objectName: "backButton"
+        width: 40
+        height: 40
+        radius: 12
+        anchors.verticalCenter: parent.verticalCenter
+        color: backArea.containsMouse ? CvTheme.withOpacity(CvTheme.text, 0.08) : "transparent"
+        Text {
+            anchors.centerIn: parent
+            text: "←"
+            color: CvTheme.text
+            font.pixelSize: 22
+        }
+        MouseArea {
+            id: backArea
+            anchors.fill: parent
+            hoverEnabled: true
+            cursorShape: Qt.PointingHandCursor
+            onClicked: header.back()
+        }
+    }
+
+    Heading {
+        anchors.left: backButton.right
+        anchors.leftMargin: 8
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        size: 22
+        text: header.title
+        elide: Text.ElideRight
+    }
+}

@@ -1,0 +1,89 @@
+import QtQuick
+import Corvane
+
+// The step card: counter, title, explanation, and the skip and next buttons.
+// It sits under or over the hole as the model says, moving with an ease-out.
+Item {
+    id: card
+    required property TourModel model
+
+    height: content.implicitHeight + 40
+    y: Math.max(8, Math.min(parent.height - height - 8,
+        model.cardBelow ? model.cardEdge : model.cardEdge - height))
+    Behavior on y { NumberAnimation { duration: 250; easing.type: Easing.OutCubic } }
+
+    SoftShadow {
+        color: CvTheme.withOpacity(CvTheme.accent, 0.35)
+        cornerRadius: 20
+        blur: 28
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 20
+        border.width: 1
+        border.color: CvTheme.withOpacity(CvTheme.accent, 0.6)
+        gradient: Gradient {
+            GradientStop { position: 0; color: "#16203A" }
+            GradientStop { position: 1; color: "#0B1120" }
+        }
+    }
+
+    // Taps on the card are its own, not "go on".
+    MouseArea { anchors.fill: parent }
+
+    Column {
+        id: content
+        x: 20
+        y: 20
+        width: card.width - 40
+        spacing: 8
+
+        Text {
+            objectName: "tourCounter"
+            text: card.model.counterText
+            color: CvTheme.accent
+            font.family: CvTheme.bodyFont
+            font.pixelSize: 12
+            font.weight: Font.DemiBold
+        }
+        Heading {
+            objectName: "tourTitle"
+            width: parent.width
+            size: 18
+            text: card.model.title
+            wrapMode: Text.Wrap
+        }
+        Text {
+            width: parent.width
+            text: card.model.body
+            color: CvTheme.textSecondary
+            font.family: CvTheme.bodyFont
+            font.pixelSize: 14
+            lineHeight: 1.25
+            wrapMode: Text.Wrap
+        }
+        Item {
+            width: parent.width
+            height: next.implicitHeight
+
+            TextButton {
+                objectName: "tourSkip"
+                visible: !card.model.lastStep
+                anchors.left: parent.left
+                anchors.leftMargin: -12
+                label: "Пропустить"
+                color: CvTheme.textSecondary
+                onClicked: card.model.close()
+            }
+            TextButton {
+                id: next
+                objectName: "tourNext"
+                anchors.right: parent.right
+                anchors.rightMargin: -12
+                label: card.model.nextText
+                onClicked: card.model.next()
+            }
+        }
+    }
+}

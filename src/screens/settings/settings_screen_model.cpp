@@ -1,0 +1,29 @@
+#include "screens/settings/settings_screen_model.h"
+
+#include "platform/qt_desktop.h"
+#include "platform/qt_system_info.h"
+#include "state/app_state_qml.h"
+#include "widgets/interface_clock.h"
+
+namespace corvane {
+
+namespace {
+
+SettingsContext screenContext()
+{
+    // Both hold no state, so the page may have its own.
+    static QtDesktop desktop;
+    static QtSystemInfo system;
+    // Start-up installs the one state before the root view is loaded.
+    AppState *state = AppStateForeign::create(nullptr, nullptr);
+    return SettingsContext { *state, desktop, system, interfaceClock() };
+}
+
+} // namespace
+
+SettingsScreenModel::SettingsScreenModel(QObject *parent)
+    : SettingsViewModel(screenContext(), parent)
+{
+}
+
+} // namespace corvane

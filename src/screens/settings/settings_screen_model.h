@@ -1,0 +1,19 @@
+#pragma once
+
+#include "screens/settings/settings_view_model.h"
+
+#include <QtQml/qqml.h>
+
+namespace corvane {
+
+// The settings view model as the page creates it: bound to the one AppState,
+// the desktop and package facts of this machine, and the interface's clock.
+class SettingsScreenModel : public SettingsViewModel {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit SettingsScreenModel(QObject *parent = nullptr);
+};
+
+} // namespace corvane

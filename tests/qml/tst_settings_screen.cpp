@@ -1,0 +1,310 @@
+#include "common/settings_keys.h"
+#include "demo_service_runner.h"
+#include "main.h"
+#include "platform/file_secret_store.h"
+#include "platform/json_settings_store.h"
+#include "real_await.h"
+#include "screens/login/login_view_model.h"
+#include "screens/settings/settings_view_model.h"
+#include "screens/tour/tour_model.h"
+#include "state/app_state.h"
+#include "state/app_state_qml.h"
+
+#include <QDir>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTemporaryDir>
+
+using namespace corvane;
+using namespace corvane::test;
+
+// The real application in a real window, signed in against the demo
+// service, with a stand-in home screen: the first-run tour, the settings
+// page with its route modes and tiles, and the pages it opens, all driven by
+// mouse clicks. With CORVANE_SCREENSHOT_DIR set it leaves pictures of a tour
+// step and of the settings page at both window sizes there.
+class SettingsScreenTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QVERIFY2(QFile::exists(demoServicePath()), "build the corvane-demo-service target first");
+        const QString config = m_dir.filePath("service.json");
+        QVERIFY(m_service.start({ "--seed", demoSeedPath(), "--port", "0", "--print-config", config }));
+        qputenv("CORVANE_DEV_SERVICE", config.toUtf8());
+        qputenv("XDG_DATA_HOME", m_dir.filePath("data").toUtf8());
+        qputenv("XDG_CONFIG_HOME", m_dir.filePath("config").toUtf8());
+        QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
+        QCoreApplication::setApplicationName(QStringLiteral("Corvane"));
+        signInBeforeStart();
+
+        m_view.resize(kNarrow);
+        HostContext host { {}, m_view };
+        host.rootView = QUrl::fromLocalFile(QStringLiteral(CORVANE_FIXTURES_DIR "/../qml/SettingsHarness.qml"));
+        m_application = std::make_unique<Application>(host);
+        QVERIFY(realAwait(m_clock, m_application->main(), 20s));
+        QVERIFY(QTest::qWaitForWindowExposed(&m_view));
+        m_state = AppStateForeign::create(nullptr, nullptr);
+        QVERIFY(m_state);
+    }
+
+    void cleanupTestCase()
+    {
+        m_application.reset();
+        m_service.stop();
+    }
+
+    void firstStartWalksTheTour()
+    {
+        TourModel *tour = m_view.rootObject()->findChild<TourModel *>();
+        QVERIFY(tour);
+        // The account is cached, so the tour comes on its own shortly.
+        QTRY_VERIFY_WITH_TIMEOUT(tour->hasHole(), 5000);
+        QCOMPARE(tour->counterText(), "1 из 5");
+        QCOMPARE(tour->title(), "Главная кнопка");
+        QCOMPARE(tour->holeRadius(), 999.0);
+        QVERIFY(tour->cardBelow());
+        QVERIFY(named("tourSkip"));
+        QCOMPARE(litControl(tour), QString("tourRing"));
+        shoot("tour-ring");
+        QCOMPARE(tour->index(), 0);
+
+        const QStringList expected { "tourWhitelist", "tourServerCard", "tourSettings", "tourSubscription" };
+        for (const QString &control : expected) {
+            click(named("tourNext"));
+            QTRY_VERIFY_WITH_TIMEOUT(tour->hasHole() && litControl(tour) == control, 3000);
+        }
+        // The last card sits below the fold: scrolled into the middle.
+        QCOMPARE(tour->counterText(), "5 из 5");
+        const QRectF hole = tour->hole();
+        QVERIFY2(hole.top() >= 0 && hole.bottom() <= m_view.height(), qPrintable(QString::number(hole.bottom())));
+        QCOMPARE(tour->holeRadius(), 20.0);
+        QVERIFY(!named("tourSkip"));
+        QCOMPARE(tour->nextText(), "Всё понятно");
+        QVERIFY(!m_state->tourDone());
+        click(named("tourNext"));
+        QTRY_VERIFY(!tour->active());
+        QVERIFY(m_state->tourDone());
+        scrollHomeToTop();
+    }
+
+    void settingsShowRouteModesAndTiles()
+    {
+        click(named("tourSettings"));
+        QTRY_VERIFY(model<SettingsViewModel>());
+        settleStack();
+        QTRY_VERIFY(named("versionLine") && named("versionLine")->isVisible());
+        QVERIFY(named("versionLine")->property("text").toString().startsWith("Corvane VPN "));
+        QVERIFY(named("tile-site"));
+        QVERIFY(!named("tile-administration"));
+        shoot("settings-smart");
+
+        click(named("route-off"));
+        QTRY_COMPARE(m_state->routeMode(), RouteMode::off);
+        shoot("settings-off");
+
+        // Programs are stored, so choosing "Свой" opens no picker; its
+        // button opens the stored list.
+        click(named("route-custom"));
+        QTRY_COMPARE(m_state->routeMode(), RouteMode::custom);
+        QTest::qWait(300);
+        QVERIFY(!named("directAppsNote"));
+        QQuickItem *listButton = named("listButton");
+        QVERIFY(listButton && listButton->isVisible());
+        QCOMPARE(listButton->property("label").toString(), "Изменить список");
+        shoot("settings-custom");
+        click(listButton);
+        QTRY_VERIFY(named("directAppsNote"));
+        settleStack();
+        click(named("remove-telegram.exe"));
+        QTRY_COMPARE(m_state->directApps(), QStringList { "chrome.exe" });
+        click(named("backButton"));
+        QTRY_VERIFY(!named("directAppsNote"));
+        settleStack();
+
+        click(named("tile-support"));
+        QTRY_VERIFY(named("comingSoonText"));
+        settleStack();
+        QVERIFY(named("comingSoonText")->property("text").toString().contains("Поддержка"));
+        click(named("backButton"));
+        QTRY_VERIFY(!named("comingSoonText"));
+        settleStack();
+    }
+
+    void tourTileReplaysTheTourOverHome()
+    {
+        QTRY_VERIFY(named("tile-tour"));
+        settleStack();
+        click(named("tile-tour"));
+        // The page closes first, then the tour starts over the home screen.
+        QTRY_VERIFY(!model<SettingsViewModel>());
+        TourModel *tour = m_view.rootObject()->findChild<TourModel *>();
+        QTRY_VERIFY_WITH_TIMEOUT(tour->hasHole(), 3000);
+        QCOMPARE(tour->counterText(), "1 из 5");
+        // A tap outside the card goes on; the back key does not close it.
+        QTest::mouseClick(&m_view, Qt::LeftButton, {}, QPoint(5, m_view.height() - 5));
+        QTRY_VERIFY(tour->hasHole() && tour->index() == 1);
+        QTest::keyClick(&m_view, Qt::Key_Escape);
+        QVERIFY(tour->active());
+        click(named("tourSkip"));
+        QTRY_VERIFY(!tour->active());
+    }
+
+    void signOutReturnsToLogin()
+    {
+        click(named("tourSettings"));
+        QTRY_VERIFY(named("tile-logout"));
+        settleStack();
+        click(named("tile-logout"));
+        QTRY_VERIFY_WITH_TIMEOUT(model<LoginViewModel>(), 10000);
+        QVERIFY(!model<SettingsViewModel>());
+        QVERIFY(!m_state->isAuthorized());
+    }
+
+private:
+    static constexpr QSize kNarrow { 420, 640 };
+    static constexpr QSize kWide { 1280, 720 };
+
+    static QCoro::Task<bool> storeToken(FileSecretStore &secrets, QString token)
+    {
+        const QStringList keysToLoad { keys::authToken };
+        co_await secrets.load(keysToLoad);
+        co_await secrets.setValue(keys::authToken, token);
+        co_return true;
+    }
+
+    // A returning user: a token and a cached account, the tour not yet seen
+    // and two programs stored for the custom mode.
+    void signInBeforeStart()
+    {
+        DemoClient client(m_service.port());
+        QCOMPARE(
+            client.post("api.corvane.test", "/auth/request-code", { { "email", "demo@corvane.test" } }).status, 200);
+        const auto verified = client.post("api.corvane.test", "/auth/verify-code",
+            { { "email", "demo@corvane.test" }, { "code", "123456" }, { "device_id", "0123456789abcdef" },
+                { "device_name", "Windows" } });
+        QCOMPARE(verified.status, 200);
+        const QString token = verified.object().value("token").toString();
+        const auto me = client.get("api.corvane.test", "/me", "Bearer " + token);
+        QCOMPARE(me.status, 200);
+
+        const QString appData = m_dir.filePath("data/Corvane/Corvane");
+        QVERIFY(QDir().mkpath(appData));
+        FileSecretStore secrets(appData + "/secrets.json");
+        QVERIFY(realAwait(m_clock, storeToken(secrets, token)));
+        auto prefs = JsonSettingsStore::open(appData + "/settings.json");
+        QVERIFY(prefs);
+        QVERIFY(prefs->setString(keys::meCache, QString::fromUtf8(me.body)));
+        QVERIFY(prefs->setStringList(keys::directApps, { "chrome.exe", "telegram.exe" }));
+    }
+
+    // A page's view model: pages live in the stack, outside the root
+    // object's children, so they are looked for along the visual tree.
+    template<typename T> T *model() const { return modelUnder<T>(m_view.contentItem()); }
+
+    template<typename T> static T *modelUnder(QQuickItem *item)
+    {
+        if (T *found = item->findChild<T *>(QString(), Qt::FindDirectChildrenOnly))
+            return found;
+        for (QQuickItem *child : item->childItems()) {
+            if (T *found = modelUnder<T>(child))
+                return found;
+        }
+        return nullptr;
+    }
+
+    // The shown item of that objectName, if any.
+    QQuickItem *named(const QString &name) const { return visibleNamed(m_view.contentItem(), name); }
+
+    static QQuickItem *visibleNamed(QQuickItem *item, const QString &name)
+    {
+        if (!item->isVisible())
+            return nullptr;
+        if (item->objectName() == name)
+            return item;
+        for (QQuickItem *child : item->childItems()) {
+            if (QQuickItem *found = visibleNamed(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+
+    // Which of the home controls the hole is around.
+    QString litControl(TourModel *tour) const
+    {
+        for (const char *name : { "tourRing", "tourWhitelist", "tourServerCard", "tourSettings", "tourSubscription" }) {
+            QQuickItem *control = named(name);
+            if (!control)
+                continue;
+            const QRectF rect = control->mapRectToScene(QRectF(0, 0, control->width(), control->height()));
+            if (rect.adjusted(-8, -8, 8, 8) == tour->hole())
+                return name;
+        }
+        return {};
+    }
+
+    // Pages slide in and out; clicks wait until they are in place.
+    void settleStack()
+    {
+        QQuickItem *pages = named("pages");
+        QVERIFY(pages);
+        QTRY_VERIFY(!pages->property("busy").toBool());
+    }
+
+    // Brings the item into its list's view, then clicks its centre.
+    void click(QQuickItem *item)
+    {
+        QVERIFY(item);
+        for (QQuickItem *around = item->parentItem(); around; around = around->parentItem()) {
+            if (!around->inherits("QQuickFlickable"))
+                continue;
+            const QRectF inView = item->mapRectToItem(around, QRectF(0, 0, item->width(), item->height()));
+            if (inView.top() < 0 || inView.bottom() > around->height()) {
+                const qreal contentY = around->property("contentY").toReal();
+                const qreal maxY = std::max(0.0, around->property("contentHeight").toReal() - around->height());
+                around->setProperty(
+                    "contentY", std::clamp(contentY + inView.center().y() - around->height() / 2, 0.0, maxY));
+                QTest::qWait(50);
+            }
+        }
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(&m_view, Qt::LeftButton, {}, centre.toPoint());
+    }
+
+    void scrollHomeToTop()
+    {
+        if (QQuickItem *list = named("homeList"))
+            list->setProperty("contentY", 0);
+    }
+
+    // Pictures at both sizes, ending at the narrow one.
+    void shoot(const QString &name)
+    {
+        const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QVERIFY(QDir().mkpath(dir));
+        for (const QSize size : { kWide, kNarrow }) {
+            m_view.resize(size);
+            // Let the layout, the selection and the card settle.
+            QTest::qWait(450);
+            const QImage shot = m_view.grabWindow();
+            QVERIFY(!shot.isNull());
+            const QString file
+                = QDir(dir).filePath(QStringLiteral("%1-%2x%3.png").arg(name).arg(size.width()).arg(size.height()));
+            QVERIFY2(shot.save(file), qPrintable(file));
+        }
+    }
+
+    QTemporaryDir m_dir;
+    DemoServiceRunner m_service;
+    RealClock m_clock;
+    QQuickView m_view;
+    std::unique_ptr<Application> m_application;
+    AppState *m_state = nullptr;
+};
+
+QTEST_MAIN(SettingsScreenTest)
+#include "tst_settings_screen.moc"
