@@ -110,7 +110,7 @@ AuroraBackground {
                     title: "Выйти из аккаунта"
                     tint: CvTheme.error
                     titleColor: CvTheme.error
-                    icon: "⏻"
+                    icon: "power"
                     chevron: false
                     onClicked: screen.model.signOut()
                 }

@@ -15,7 +15,7 @@ GlassCard {
             id: chip
             size: 40
             tint: CvTheme.violet
-            HomeGlyph { anchors.centerIn: parent; name: "megaphone"; size: 21; color: CvTheme.violet }
+            LineIcon { anchors.centerIn: parent; name: "megaphone"; size: 21; color: CvTheme.violet }
         }
         Column {
             id: texts
@@ -44,7 +44,7 @@ GlassCard {
             anchors.right: parent.right
             width: 28
             height: 28
-            HomeGlyph { anchors.centerIn: parent; name: "cross"; size: 16; color: CvTheme.textSecondary }
+            LineIcon { anchors.centerIn: parent; name: "cross"; size: 16; color: CvTheme.textSecondary }
             MouseArea {
                 anchors.fill: parent
                 cursorShape: Qt.PointingHandCursor

@@ -116,7 +116,7 @@ Item {
         Column {
             anchors.centerIn: parent
             spacing: 5
-            HomeGlyph {
+            LineIcon {
                 anchors.horizontalCenter: parent.horizontalCenter
                 name: "power"
                 size: 30

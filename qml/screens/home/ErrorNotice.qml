@@ -13,7 +13,7 @@ Rectangle {
     border.width: 1
     border.color: CvTheme.withOpacity(CvTheme.error, 0.35)
 
-    HomeGlyph {
+    LineIcon {
         id: icon
         x: 14
         y: 14

@@ -21,7 +21,7 @@ Rectangle {
         flag: tile.flag
         size: 0.5 * tile.size
     }
-    HomeGlyph {
+    LineIcon {
         visible: tile.flag === ""
         anchors.centerIn: parent
         name: "globe"

@@ -25,7 +25,7 @@ Item {
                 strokeWidth: 2
                 color: button.model.color
             }
-            HomeGlyph {
+            LineIcon {
                 id: glyph
                 visible: button.model.icon !== "spinner"
                 name: button.model.icon

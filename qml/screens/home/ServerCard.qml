@@ -58,7 +58,7 @@ GlassCard {
             text: card.model.serverPingText
             color: card.model.serverPingColor
         }
-        HomeGlyph {
+        LineIcon {
             id: chevron
             anchors { right: parent.right; verticalCenter: parent.verticalCenter }
             name: "chevron"

@@ -78,7 +78,7 @@ Item {
             color: row.marked ? CvTheme.withOpacity(CvTheme.accent, 0.18) : CvTheme.inputFill
             border.width: 1
             border.color: row.marked ? CvTheme.withOpacity(CvTheme.accent, 0.45) : CvTheme.line
-            HomeGlyph {
+            LineIcon {
                 anchors.centerIn: parent
                 name: "sparkle"
                 size: 18

@@ -13,7 +13,7 @@ Rectangle {
     border.width: 1
     border.color: CvTheme.line
 
-    HomeGlyph {
+    LineIcon {
         anchors.centerIn: parent
         name: "tune"
         size: 22

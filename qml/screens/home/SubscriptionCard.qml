@@ -19,7 +19,7 @@ GlassCard {
                 id: chip
                 size: 40
                 tint: card.model.subscriptionActive ? CvTheme.success : CvTheme.error
-                HomeGlyph {
+                LineIcon {
                     anchors.centerIn: parent
                     name: card.model.subscriptionActive ? "check" : "alert"
                     size: 21

@@ -16,7 +16,7 @@ GlassCard {
             anchors.verticalCenter: parent.verticalCenter
             size: 40
             tint: card.model.whitelistTint
-            HomeGlyph {
+            LineIcon {
                 anchors.centerIn: parent
                 name: "shield"
                 size: 21

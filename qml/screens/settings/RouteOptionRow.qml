@@ -34,9 +34,14 @@ Item {
         x: 14
         y: 14
         size: 36
-        icon: row.option.icon
         tint: row.current ? row.tint : CvTheme.textTertiary
         Behavior on tint { ColorAnimation { duration: 200 } }
+        LineIcon {
+            anchors.centerIn: parent
+            name: row.option.icon
+            color: chip.tint
+            size: 19
+        }
     }
 
     Column {

@@ -30,11 +30,11 @@ Item {
         height: 38
         radius: 11
         color: CvTheme.withOpacity(tile.tint, 0.13)
-        Text {
+        LineIcon {
             anchors.centerIn: parent
-            text: tile.icon
+            name: tile.icon
             color: tile.tint
-            font.pixelSize: 20
+            size: 20
         }
     }
 

@@ -54,9 +54,9 @@ QList<RouteOption> SettingsViewModel::routeOptions() const
     const int apps = int(m_context.state.directApps().size());
     QList<RouteOption> options {
         { RouteMode::smart, QStringLiteral("Умный"), QStringLiteral("советуем"), {}, QStringLiteral("accent"),
-            QStringLiteral("✦"), false, {} },
-        { RouteMode::custom, QStringLiteral("Свой"), {}, {}, QStringLiteral("violet"), QStringLiteral("⊞"), false, {} },
-        { RouteMode::off, QStringLiteral("Выключен"), {}, {}, QStringLiteral("success"), QStringLiteral("⚿"), false,
+            QStringLiteral("sparkle"), false, {} },
+        { RouteMode::custom, QStringLiteral("Свой"), {}, {}, QStringLiteral("violet"), QStringLiteral("grid"), false, {} },
+        { RouteMode::off, QStringLiteral("Выключен"), {}, {}, QStringLiteral("success"), QStringLiteral("lock"), false,
             {} },
     };
     for (auto &option : options) {
@@ -74,22 +74,22 @@ QList<SettingsTile> SettingsViewModel::tiles() const
     const int unread = state.supportUnread();
     QList<SettingsTile> tiles {
         { QStringLiteral("tour"), QStringLiteral("Как пользоваться"), QStringLiteral("Показать подсказки ещё раз"),
-            QStringLiteral("success"), QStringLiteral("?"), 0 },
+            QStringLiteral("success"), QStringLiteral("help"), 0 },
         { QStringLiteral("support"), QStringLiteral("Поддержка"),
             unread >= 1 ? QStringLiteral("Поддержка ответила — откройте")
                         : QStringLiteral("Напишите нам — ответим здесь"),
-            QStringLiteral("accent"), QStringLiteral("✉"), unread },
+            QStringLiteral("accent"), QStringLiteral("mail"), unread },
         { QStringLiteral("referral"), QStringLiteral("Пригласить друга"), QStringLiteral("По 14 дней вам и другу"),
-            QStringLiteral("success"), QStringLiteral("♡"), 0 },
+            QStringLiteral("success"), QStringLiteral("gift"), 0 },
         { QStringLiteral("site"), QStringLiteral("Сайт и тарифы"), state.apiDomain(), QStringLiteral("violet"),
-            QStringLiteral("◎"), 0 },
+            QStringLiteral("globe"), 0 },
     };
     if (state.isCorpAdmin())
         tiles.append({ QStringLiteral("employees"), QStringLiteral("Сотрудники"),
-            corpSubtitle(state.corpWards(), state.corpSeats()), QStringLiteral("violet"), QStringLiteral("☷"), 0 });
+            corpSubtitle(state.corpWards(), state.corpSeats()), QStringLiteral("violet"), QStringLiteral("people"), 0 });
     if (state.account() && state.account()->isAdmin)
         tiles.append({ QStringLiteral("administration"), QStringLiteral("Админ-панель"),
-            QStringLiteral("Статистика, серверы, заявки"), QStringLiteral("warning"), QStringLiteral("▦"), 0 });
+            QStringLiteral("Статистика, серверы, заявки"), QStringLiteral("warning"), QStringLiteral("chart"), 0 });
     return tiles;
 }
 

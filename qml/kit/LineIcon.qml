@@ -1,8 +1,8 @@
 import QtQuick
 import QtQuick.Shapes
 
-// A line icon of the home screen, drawn from a path in a 24-unit box so it
-// looks the same on every system whatever fonts it has.
+// A line icon drawn from a path in a 24-unit box, so it looks the same on
+// every system whatever fonts it has.
 Item {
     id: glyph
     property string name
@@ -21,7 +21,14 @@ Item {
         "shield": "M12 3 L19 6 V11 C19 15.5 16 19 12 21 C8 19 5 15.5 5 11 V6 Z M9 12 L11.2 14.2 L15.5 9.8",
         "megaphone": "M4 10 V14 H7 L15 18 V6 L7 10 Z M18.5 9.5 A3.5 3.5 0 0 1 18.5 14.5",
         "alert": "M12 3 A9 9 0 1 0 12.001 3 Z M12 7.5 V13 M12 16.5 V16.6",
-        "globe": "M12 3 A9 9 0 1 0 12.001 3 Z M3 12 H21 M12 3 C8.5 7 8.5 17 12 21 C15.5 17 15.5 7 12 3"
+        "globe": "M12 3 A9 9 0 1 0 12.001 3 Z M3 12 H21 M12 3 C8.5 7 8.5 17 12 21 C15.5 17 15.5 7 12 3",
+        "lock": "M7.5 11 V8 A4.5 4.5 0 0 1 16.5 8 V11 M5.5 11 H18.5 V20.5 H5.5 Z M12 14.5 V17",
+        "grid": "M4 4 H10 V10 H4 Z M14 4 H20 V10 H14 Z M4 14 H10 V20 H4 Z M14 14 H20 V20 H14 Z",
+        "help": "M12 3 A9 9 0 1 0 12.001 3 Z M9.5 9.5 A2.5 2.5 0 1 1 12 12 V13.5 M12 16.8 V16.9",
+        "mail": "M4 6 H20 V18 H4 Z M4 6.5 L12 13 L20 6.5",
+        "gift": "M5 11 H19 V20 H5 Z M3.5 7.5 H20.5 V11 H3.5 Z M12 7.5 V20 M12 7.5 C10.5 3.5 6.5 4 8.5 7.5 M12 7.5 C13.5 3.5 17.5 4 15.5 7.5",
+        "people": "M5.5 7.5 A3.5 3.5 0 1 0 12.5 7.5 A3.5 3.5 0 1 0 5.5 7.5 Z M3 20 C3 16 5.5 14 9 14 C12.5 14 15 16 15 20 M15.5 4.5 A3 3 0 0 1 15.5 10.5 M17 14.3 C19.5 15 21 16.8 21 20",
+        "chart": "M4 20 H20 M7 20 V13 M12 20 V8 M17 20 V4"
     })
     readonly property bool filled: name === "sparkle"
 
