@@ -12,3 +12,7 @@ export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build-test --output-on-failure --timeout 300 -j 2
+
+# A short run of every fuzz target: enough to catch a parser that crashes on
+# the first mutations of its seeds.
+tools/fuzz.sh 20

@@ -2,6 +2,10 @@
 
 #include "api/json_fields.h"
 
+#include <QtNumeric>
+
+#include <limits>
+
 namespace corvane {
 
 Account Account::fromJson(const nlohmann::ordered_json &json)
@@ -31,7 +35,12 @@ std::optional<qint64> Account::msecsLeft(const QDateTime &now) const
 {
     if (!expire)
         return std::nullopt;
-    return now.msecsTo(*expire);
+    // The service may send dates at the far ends of the range, which lie
+    // further apart than 64 bits of milliseconds hold: saturate, never wrap.
+    qint64 left = 0;
+    if (qSubOverflow(expire->toMSecsSinceEpoch(), now.toMSecsSinceEpoch(), &left))
+        return *expire > now ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+    return left;
 }
 
 } // namespace corvane

@@ -8,6 +8,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using namespace corvane;
 
 namespace {
@@ -216,6 +218,27 @@ private Q_SLOTS:
             account.expire = now.addSecs(*expiresIn);
         QCOMPARE(account.isActive(now), active);
         QCOMPARE(account.msecsLeft(now), msecsLeft);
+    }
+
+    // Expiries the service may send at the far ends of the date range lie
+    // further from now than 64 bits of milliseconds hold.
+    void timeLeftAtTheEdgesOfTime_data()
+    {
+        QTest::addColumn<QString>("expire");
+        QTest::addColumn<qint64>("msecsLeft");
+        QTest::addRow("292 million years ago → the most negative count, not a positive one")
+            << "-9223372036854775" << std::numeric_limits<qint64>::min();
+        QTest::addRow("292 million years ahead → the exact count, which still fits")
+            << "9223372036854775" << qint64(9223370322297175000);
+    }
+    void timeLeftAtTheEdgesOfTime()
+    {
+        QFETCH(QString, expire);
+        QFETCH(qint64, msecsLeft);
+        const QString json
+            = QStringLiteral(R"({"status":"active","subscription_url":"s.test/1","expire":%1})").arg(expire);
+        const Account account = Account::fromJson(*parseJsonText(json.toUtf8()));
+        QCOMPARE(account.msecsLeft(QDateTime::fromSecsSinceEpoch(1714557600)), std::optional<qint64>(msecsLeft));
     }
 
     void expireIsLocalTime()
