@@ -49,6 +49,7 @@ Rectangle {
             id: pages
             objectName: "pages"
             anchors.fill: parent
+            focus: true
         }
     }
 

@@ -189,5 +189,8 @@ AuroraBackground {
         }
     }
 
+    // The root stack hands the focus to the page as a whole; the e-mail
+    // field is where it belongs.
     Component.onCompleted: emailField.takeFocus()
+    onActiveFocusChanged: if (activeFocus) emailField.takeFocus()
 }

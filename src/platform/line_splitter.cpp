@@ -4,11 +4,25 @@ namespace corvane {
 
 QStringList LineSplitter::feed(const QByteArray &bytes)
 {
+    // The rest held back holds no line end, so only the new bytes need a
+    // look, and each of them once.
+    const qsizetype scanned = m_pending.size();
     m_pending += bytes;
     QStringList lines;
     qsizetype start = 0;
-    for (qsizetype end; (end = m_pending.indexOf('\n', start)) >= 0; start = end + 1)
-        lines << decode(m_pending.mid(start, end - start));
+    qsizetype end = m_pending.indexOf('\n', scanned);
+    while (true) {
+        if (end >= 0 && end - start <= maxLineBytes) {
+            lines << decode(m_pending.mid(start, end - start));
+            start = end + 1;
+            end = m_pending.indexOf('\n', start);
+        } else if (m_pending.size() - start > maxLineBytes) {
+            lines << decode(m_pending.mid(start, maxLineBytes));
+            start += maxLineBytes;
+        } else {
+            break;
+        }
+    }
     m_pending.remove(0, start);
     return lines;
 }

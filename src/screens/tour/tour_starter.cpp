@@ -1,12 +1,6 @@
 #include "screens/tour/tour_starter.h"
 
-#include "common/detached.h"
 #include "state/app_state.h"
-
-#include <QLoggingCategory>
-#include <QPointer>
-
-Q_LOGGING_CATEGORY(lcTour, "corvane.tour")
 
 namespace corvane {
 
@@ -17,33 +11,46 @@ TourStarter::TourStarter(AppState &state, Clock &clock, QObject *parent)
 {
 }
 
-void TourStarter::homeShown()
+TourStarter::~TourStarter()
 {
-    runDetached(homeShownTask(), lcTour(), "first-run tour");
+    stopWaiting();
 }
 
-QCoro::Task<> TourStarter::homeShownTask()
+void TourStarter::homeShown()
 {
-    const int generation = ++m_homeGeneration;
-    m_homeAlive = true;
+    stopWaiting();
     if (m_state.tourDone())
-        co_return;
-    QPointer<TourStarter> self(this);
-    Clock &clock = m_clock;
-    auto stillShown = [&self, generation] { return self && self->m_homeAlive && self->m_homeGeneration == generation; };
-    for (int check = 0; check < accountChecks && !m_state.account(); ++check) {
-        co_await clock.sleep(accountCheckInterval);
-        if (!stillShown())
-            co_return;
+        return;
+    m_checksLeft = accountChecks;
+    waitForAccount();
+}
+
+void TourStarter::waitForAccount()
+{
+    if (m_state.account() || m_checksLeft == 0) {
+        m_wait = m_clock.schedule(settleDelay, 0ms, [this] {
+            m_wait = 0;
+            if (!m_state.tourDone())
+                showTour();
+        });
+        return;
     }
-    co_await clock.sleep(settleDelay);
-    if (stillShown() && !m_state.tourDone())
-        showTour();
+    --m_checksLeft;
+    m_wait = m_clock.schedule(accountCheckInterval, 0ms, [this] {
+        m_wait = 0;
+        waitForAccount();
+    });
+}
+
+void TourStarter::stopWaiting()
+{
+    if (m_wait != 0)
+        m_clock.unschedule(std::exchange(m_wait, 0));
 }
 
 void TourStarter::homeGone()
 {
-    m_homeAlive = false;
+    stopWaiting();
 }
 
 void TourStarter::showTour()

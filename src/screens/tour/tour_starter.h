@@ -2,7 +2,6 @@
 
 #include "platform/clock.h"
 
-#include <QCoro/QCoroTask>
 #include <QObject>
 
 namespace corvane {
@@ -22,11 +21,11 @@ public:
     static constexpr Millis settleDelay = 400ms;
 
     TourStarter(AppState &state, Clock &clock, QObject *parent = nullptr);
+    ~TourStarter() override;
 
     // The home screen has just been created; a tour not yet shown starts
     // once the account is there (or has had its time to come).
     Q_INVOKABLE void homeShown();
-    QCoro::Task<> homeShownTask();
     // The home screen is gone; a start still waiting is dropped.
     Q_INVOKABLE void homeGone();
 
@@ -40,11 +39,15 @@ Q_SIGNALS:
     void tourRequested();
 
 private:
+    // Waits on timers rather than in a coroutine, so nothing is left
+    // suspended when the window closes mid-wait.
+    void waitForAccount();
+    void stopWaiting();
+
     AppState &m_state;
     Clock &m_clock;
-    // Counts home screens, so a wait begun for one does not fire for another.
-    int m_homeGeneration = 0;
-    bool m_homeAlive = false;
+    Clock::TimerId m_wait = 0;
+    int m_checksLeft = 0;
     bool m_touring = false;
 };
 

@@ -1,0 +1,252 @@
+// The product as a new user meets it, end to end: the real application in
+// a real window, the demo service, a VLESS server and the v2ray stand-in
+// core, all inside a loopback-only network namespace. The walk goes through
+// the screens with the keyboard and the pointer and checks what they show.
+
+#include "core_lab/lab_file.h"
+#include "core_lab/loopback_namespace.h"
+#include "main.h"
+#include "quick_driver.h"
+#include "real_await.h"
+#include "screens/login/login_view_model.h"
+#include "state/app_state.h"
+#include "state/app_state_qml.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QProcess>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+
+using namespace corvane;
+using namespace corvane::test;
+
+namespace {
+
+// A `gsettings` with no desktop behind it: the engine's system-proxy step
+// runs its real commands and changes nothing on this machine.
+const QByteArray silentGsettings = "#!/bin/sh\n[ \"$1\" = get ] && echo \"'none'\"\nexit 0\n";
+
+constexpr int signInLimitMs = 15000;
+// A connect on a loaded machine: the core's start, the port wait, the probes.
+constexpr int connectLimitMs = 30000;
+
+const QColor protectedGreen(0x2F, 0xD4, 0x83);
+const QColor idleBlue(0x5B, 0x8C, 0xFF);
+
+} // namespace
+
+class DemoWalkTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QDir root(m_dir.path());
+        for (const char *folder : { "bin", "home", "tmp" })
+            QVERIFY(root.mkdir(QString::fromLatin1(folder)));
+        const QString gsettings = root.filePath("bin/gsettings");
+        QVERIFY(writeLabFile(gsettings, silentGsettings).isEmpty());
+        QVERIFY(QFile::setPermissions(gsettings, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        qputenv("PATH", (root.filePath("bin") + ':' + qEnvironmentVariable("PATH")).toUtf8());
+        qputenv("HOME", root.filePath("home").toUtf8());
+        qputenv("TMPDIR", root.filePath("tmp").toUtf8());
+        qputenv("XDG_DATA_HOME", root.filePath("home/data").toUtf8());
+        qputenv("XDG_CONFIG_HOME", root.filePath("home/config").toUtf8());
+
+        // The lab lays out the core folder the application looks in, beside
+        // this executable, and writes the service override for it.
+        const QString config = root.filePath("service.json");
+        m_lab.setProcessChannelMode(QProcess::MergedChannels);
+        m_lab.start(QStringLiteral(CORVANE_BINARY_DIR "/tools/demo-lab/corvane-demo-lab"),
+            { "--seed", QStringLiteral(CORVANE_FIXTURES_DIR "/demo/seed.json"), "--demo-service",
+                QStringLiteral(CORVANE_BINARY_DIR "/tools/demo-service/corvane-demo-service"), "--core-dir",
+                QDir(QCoreApplication::applicationDirPath()).filePath("xray"), "--print-config", config });
+        QVERIFY(m_lab.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(config).size() > 0 || m_lab.state() == QProcess::NotRunning, 20000);
+        QVERIFY2(QFileInfo(config).size() > 0, m_lab.readAll().constData());
+        qputenv("CORVANE_DEV_SERVICE", config.toUtf8());
+
+        QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
+        QCoreApplication::setApplicationName(QStringLiteral("Corvane"));
+        m_view.resize(420, 640);
+        m_application = std::make_unique<Application>(HostContext { {}, m_view });
+        QVERIFY(realAwait(m_clock, m_application->main(), 20s));
+        QVERIFY(QTest::qWaitForWindowExposed(&m_view));
+        m_view.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&m_view));
+    }
+
+    void cleanupTestCase()
+    {
+        m_application.reset();
+        if (m_lab.state() != QProcess::NotRunning) {
+            m_lab.terminate(); // the lab ends its server and the demo service itself
+            if (!m_lab.waitForFinished(5000))
+                m_lab.kill();
+        }
+    }
+
+    void signsInAndSeesTheServers()
+    {
+        LoginViewModel *login = m_view.rootObject()->findChild<LoginViewModel *>();
+        QVERIFY(login);
+        type("demo@corvane.test");
+        QTest::keyClick(&m_view, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(login->codeSent(), signInLimitMs);
+        type("123456");
+        QTest::keyClick(&m_view, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(m_view.rootObject()->findChild<LoginViewModel *>() == nullptr, signInLimitMs);
+
+        // A first start shows the guided tour once the account is in.
+        QTRY_VERIFY_WITH_TIMEOUT(shownText(root(), QStringLiteral("Пропустить")), signInLimitMs);
+        shoot("walk-tour");
+        click(shownText(root(), QStringLiteral("Пропустить")));
+        QTRY_VERIFY_WITH_TIMEOUT(!shownText(root(), QStringLiteral("Пропустить")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(state().tourDone(), 5000);
+
+        // The subscription arrives and is measured: the card names the best
+        // server (one of the two the lab really serves) with its delay.
+        QTRY_VERIFY_WITH_TIMEOUT(shownTextContaining(root(), QStringLiteral(" мс")), signInLimitMs);
+        QVERIFY(
+            shownText(root(), QStringLiteral("Германия")) || shownTextContaining(root(), QStringLiteral("Амстердам")));
+        expectHeading(QStringLiteral("Не подключено"), idleBlue);
+        shoot("walk-home");
+    }
+
+    void connectsWithTheRing()
+    {
+        click(ring());
+        expectHeading(QStringLiteral("Защищено"), protectedGreen, connectLimitMs);
+        QVERIFY(shownText(root(), QStringLiteral("Сервисы РФ идут минуя VPN")));
+        QCOMPARE(state().status(), VpnStatus::connected);
+        shoot("walk-connected");
+    }
+
+    void routeModeChangeReconnects()
+    {
+        QList<VpnStatus> seen;
+        const auto watch = connect(&state(), &AppState::changed, this, [&] {
+            if (seen.isEmpty() || seen.last() != state().status())
+                seen << state().status();
+        });
+        click(shownNamed(root(), QStringLiteral("tourSettings")));
+        settle();
+        QVERIFY(shownText(root(), QStringLiteral("Настройки")));
+        click(shownText(root(), QStringLiteral("Выключен")));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            seen.contains(VpnStatus::connecting) && state().status() == VpnStatus::connected, connectLimitMs);
+        disconnect(watch);
+        QCOMPARE(state().routeMode(), RouteMode::off);
+        shoot("walk-settings");
+        goBack();
+        settle();
+        QTRY_VERIFY_WITH_TIMEOUT(shownText(root(), QStringLiteral("Весь трафик идёт через VPN")), 5000);
+    }
+
+    void pressingAgainDisconnects()
+    {
+        click(ring());
+        expectHeading(QStringLiteral("Не подключено"), idleBlue, connectLimitMs);
+        QCOMPARE(state().status(), VpnStatus::disconnected);
+        // The checks that the tunnel is really gone run on for four passes
+        // 1.2 s apart; the walk goes on once they are over.
+        QTest::qWait(5500);
+    }
+
+    void signingOutKeepsTheServerList()
+    {
+        const auto servers = state().servers().size();
+        QVERIFY(servers > 0);
+        click(shownNamed(root(), QStringLiteral("tourSettings")));
+        settle();
+        QQuickItem *signOut = shownText(root(), QStringLiteral("Выйти из аккаунта"));
+        QVERIFY(signOut);
+        scrollIntoView(signOut);
+        click(signOut);
+        QTRY_VERIFY_WITH_TIMEOUT(m_view.rootObject()->findChild<LoginViewModel *>() != nullptr, signInLimitMs);
+        QCOMPARE(state().servers().size(), servers);
+        // Nothing of the walk is left running before the world goes away.
+        QTRY_VERIFY_WITH_TIMEOUT(!state().measuring() && state().busy() == 0, 10000);
+    }
+
+private:
+    QQuickItem *root() const { return m_view.rootObject(); }
+    AppState &state() const { return *AppStateForeign::create(nullptr, nullptr); }
+
+    QQuickItem *ring() const
+    {
+        QQuickItem *found = shownNamed(root(), QStringLiteral("tourRing"));
+        if (!found)
+            qFatal("the connect ring is not shown");
+        return found;
+    }
+
+    void click(const QQuickItem *item)
+    {
+        QVERIFY(item);
+        corvane::test::click(&m_view, item);
+    }
+
+    // The page stack's moves are over, so what shows stands where it will stay.
+    void settle()
+    {
+        const QQuickItem *pages = root()->findChild<QQuickItem *>(QStringLiteral("pages"));
+        QVERIFY(pages);
+        QTRY_VERIFY_WITH_TIMEOUT(!pages->property("busy").toBool(), 5000);
+    }
+
+    // The status block's heading reads `text` in `colour` (once its cross-fade is over).
+    void expectHeading(const QString &text, const QColor &colour, int limitMs = 5000)
+    {
+        const auto heading = [this] { return shownNamed(root(), QStringLiteral("statusHeading")); };
+        QTRY_VERIFY_WITH_TIMEOUT(heading() && heading()->property("heading").toString() == text, limitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(heading()->property("headingColor").value<QColor>(), colour, 2000);
+        // And it is what is drawn: the layer shows that text in that colour.
+        QTRY_COMPARE_WITH_TIMEOUT(textColour(shownText(heading(), text)), colour, 2000);
+    }
+
+    void goBack() { click(shownNamed(root(), QStringLiteral("backButton"))); }
+
+    void type(const char *text)
+    {
+        for (const char *key = text; *key != 0; ++key)
+            QTest::keyClick(&m_view, *key);
+    }
+
+    void shoot(const QString &name)
+    {
+        const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QVERIFY(QDir().mkpath(dir));
+        QTest::qWait(300);
+        QVERIFY(m_view.grabWindow().save(QDir(dir).filePath(name + "-420x640.png")));
+    }
+
+    QTemporaryDir m_dir;
+    QProcess m_lab;
+    RealClock m_clock;
+    QQuickView m_view;
+    std::unique_ptr<Application> m_application;
+};
+
+int main(int argc, char *argv[])
+{
+    if (const QString failure = enterLoopbackNamespace(); !failure.isEmpty()) {
+        std::fprintf(
+            stderr, "FAIL!  : DemoWalkTest cannot enter a loopback-only network namespace: %s\n", qPrintable(failure));
+        return 1;
+    }
+    QApplication application(argc, argv);
+    DemoWalkTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_demo_walk.moc"

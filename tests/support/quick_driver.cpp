@@ -1,0 +1,82 @@
+#include "quick_driver.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <algorithm>
+#include <functional>
+
+namespace corvane::test {
+
+namespace {
+
+QQuickItem *firstShown(QQuickItem *root, const std::function<bool(const QQuickItem *)> &matches)
+{
+    if (!root || !root->isVisible() || root->opacity() <= 0)
+        return nullptr;
+    if (matches(root))
+        return root;
+    const auto children = root->childItems();
+    for (QQuickItem *child : children) {
+        if (QQuickItem *found = firstShown(child, matches))
+            return found;
+    }
+    return nullptr;
+}
+
+QString textOf(const QQuickItem *item)
+{
+    return item->property("text").toString();
+}
+
+} // namespace
+
+bool isShown(const QQuickItem *item)
+{
+    for (const QQuickItem *at = item; at; at = at->parentItem()) {
+        if (!at->isVisible() || at->opacity() <= 0)
+            return false;
+    }
+    return item != nullptr;
+}
+
+QQuickItem *shownText(QQuickItem *root, const QString &text)
+{
+    return firstShown(root, [&](const QQuickItem *item) { return textOf(item) == text; });
+}
+
+QQuickItem *shownTextContaining(QQuickItem *root, const QString &part)
+{
+    return firstShown(root, [&](const QQuickItem *item) { return textOf(item).contains(part); });
+}
+
+QQuickItem *shownNamed(QQuickItem *root, const QString &objectName)
+{
+    return firstShown(root, [&](const QQuickItem *item) { return item->objectName() == objectName; });
+}
+
+void scrollIntoView(QQuickItem *item)
+{
+    for (QQuickItem *list = item->parentItem(); list; list = list->parentItem()) {
+        if (!list->inherits("QQuickFlickable"))
+            continue;
+        const QQuickItem *content = list->property("contentItem").value<QQuickItem *>();
+        const qreal middle = item->mapToItem(content, QPointF(0, item->height() / 2)).y();
+        const qreal highest = std::max<qreal>(0, list->property("contentHeight").toReal() - list->height());
+        list->setProperty("contentY", std::clamp<qreal>(middle - list->height() / 2, 0, highest));
+    }
+}
+
+void click(QQuickWindow *window, const QQuickItem *item)
+{
+    const QPointF middle = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, middle.toPoint());
+}
+
+QColor textColour(const QQuickItem *item)
+{
+    return item->property("color").value<QColor>();
+}
+
+} // namespace corvane::test

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+class QQuickItem;
+class QQuickWindow;
+
+namespace corvane::test {
+
+// Finds what a user sees: an item counts only while it and every item
+// above it are visible and not fully transparent.
+bool isShown(const QQuickItem *item);
+
+// The first shown item under `root` whose "text" property is exactly `text`.
+QQuickItem *shownText(QQuickItem *root, const QString &text);
+
+// The first shown item under `root` whose "text" property contains `part`.
+QQuickItem *shownTextContaining(QQuickItem *root, const QString &part);
+
+// The shown item under `root` with this object name.
+QQuickItem *shownNamed(QQuickItem *root, const QString &objectName);
+
+// Scrolls every list around `item` so that it stands in their middle, as a
+// user's wheel would bring it into view.
+void scrollIntoView(QQuickItem *item);
+
+// A left click in the middle of `item`, as a pointer would make it.
+void click(QQuickWindow *window, const QQuickItem *item);
+
+// The colour an item's text is drawn in.
+QColor textColour(const QQuickItem *item);
+
+} // namespace corvane::test
