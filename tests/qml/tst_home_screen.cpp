@@ -2,6 +2,7 @@
 #include "fake_window_manager.h"
 #include "main.h"
 #include "platform/window_manager_qml.h"
+#include "quick_driver.h"
 #include "state/app_state_qml.h"
 
 #include <QDir>
@@ -205,7 +206,13 @@ private Q_SLOTS:
 
 private:
     static constexpr QSize kNarrow { 420, 640 };
-    static constexpr QSize kWide { 1280, 720 };
+
+    // Pictures at both sizes, once the animations of the step have settled.
+    void shoot(const QString &name)
+    {
+        const QString failure = corvane::test::shoot(&m_view, name, wideAndNarrow, 450);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
 
     // Moves virtual time at once. The pump stays off meanwhile: the scene
     // may turn the event loop while the clock runs its timers.
@@ -255,25 +262,6 @@ private:
         reveal(target);
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         QTest::mouseClick(&m_view, Qt::LeftButton, {}, centre.toPoint());
-    }
-
-    // Pictures at both sizes, ending at the narrow one.
-    void shoot(const QString &name)
-    {
-        const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        QVERIFY(QDir().mkpath(dir));
-        for (const QSize size : { kWide, kNarrow }) {
-            m_view.resize(size);
-            // Let the layout, the cross-fade and the sheet's slide settle.
-            QTest::qWait(450);
-            const QImage shot = m_view.grabWindow();
-            QVERIFY(!shot.isNull());
-            const QString file
-                = QDir(dir).filePath(QStringLiteral("%1-%2x%3.png").arg(name).arg(size.width()).arg(size.height()));
-            QVERIFY2(shot.save(file), qPrintable(file));
-        }
     }
 
     World m_world;

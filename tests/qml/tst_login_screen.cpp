@@ -1,5 +1,6 @@
 #include "demo_service_runner.h"
 #include "main.h"
+#include "quick_driver.h"
 #include "real_await.h"
 #include "screens/login/login_view_model.h"
 
@@ -54,7 +55,7 @@ private Q_SLOTS:
         shoot("login-email");
 
         // The e-mail field has the focus from the start.
-        type("demo@corvane.test");
+        typeKeys(&m_view, "demo@corvane.test");
         QCOMPARE(login->email(), "demo@corvane.test");
         QTest::keyClick(&m_view, Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(login->codeSent(), 10000);
@@ -65,7 +66,7 @@ private Q_SLOTS:
         shoot("login-code");
 
         // The code field took the focus and keeps six characters.
-        type("1234567");
+        typeKeys(&m_view, "1234567");
         QCOMPARE(login->code(), "123456");
         QTest::keyClick(&m_view, Qt::Key_Return);
         // The stored token switches the root to the home screen by itself.
@@ -75,32 +76,12 @@ private Q_SLOTS:
 
 private:
     static constexpr QSize kNarrow { 420, 640 };
-    static constexpr QSize kWide { 1280, 720 };
 
-    // Key by key into the focused field, as a keyboard does.
-    void type(const char *text)
-    {
-        for (const char *key = text; *key != 0; ++key)
-            QTest::keyClick(&m_view, *key);
-    }
-
-    // Pictures at both sizes, ending at the narrow one.
+    // Pictures at both sizes, once the animations of the step have settled.
     void shoot(const QString &name)
     {
-        const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        QVERIFY(QDir().mkpath(dir));
-        for (const QSize size : { kWide, kNarrow }) {
-            m_view.resize(size);
-            // Let the layout and the card's size animation settle.
-            QTest::qWait(400);
-            const QImage shot = m_view.grabWindow();
-            QVERIFY(!shot.isNull());
-            const QString file
-                = QDir(dir).filePath(QStringLiteral("%1-%2x%3.png").arg(name).arg(size.width()).arg(size.height()));
-            QVERIFY2(shot.save(file), qPrintable(file));
-        }
+        const QString failure = corvane::test::shoot(&m_view, name, wideAndNarrow, 400);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
     QTemporaryDir m_dir;

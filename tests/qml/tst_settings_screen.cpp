@@ -3,6 +3,7 @@
 #include "main.h"
 #include "platform/file_secret_store.h"
 #include "platform/json_settings_store.h"
+#include "quick_driver.h"
 #include "real_await.h"
 #include "screens/login/login_view_model.h"
 #include "screens/settings/settings_view_model.h"
@@ -165,7 +166,13 @@ private Q_SLOTS:
 
 private:
     static constexpr QSize kNarrow { 420, 640 };
-    static constexpr QSize kWide { 1280, 720 };
+
+    // Pictures at both sizes, once the animations of the step have settled.
+    void shoot(const QString &name)
+    {
+        const QString failure = corvane::test::shoot(&m_view, name, wideAndNarrow, 450);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
 
     static QCoro::Task<bool> storeToken(FileSecretStore &secrets, QString token)
     {
@@ -277,25 +284,6 @@ private:
     {
         if (QQuickItem *list = named("homeList"))
             list->setProperty("contentY", 0);
-    }
-
-    // Pictures at both sizes, ending at the narrow one.
-    void shoot(const QString &name)
-    {
-        const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        QVERIFY(QDir().mkpath(dir));
-        for (const QSize size : { kWide, kNarrow }) {
-            m_view.resize(size);
-            // Let the layout, the selection and the card settle.
-            QTest::qWait(450);
-            const QImage shot = m_view.grabWindow();
-            QVERIFY(!shot.isNull());
-            const QString file
-                = QDir(dir).filePath(QStringLiteral("%1-%2x%3.png").arg(name).arg(size.width()).arg(size.height()));
-            QVERIFY2(shot.save(file), qPrintable(file));
-        }
     }
 
     QTemporaryDir m_dir;

@@ -1,5 +1,7 @@
 #include "quick_driver.h"
 
+#include <QDir>
+#include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -72,6 +74,31 @@ void click(QQuickWindow *window, const QQuickItem *item)
 {
     const QPointF middle = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, middle.toPoint());
+}
+
+void typeKeys(QWindow *window, const char *text)
+{
+    for (const char *key = text; *key != 0; ++key)
+        QTest::keyClick(window, *key);
+}
+
+QString shoot(QQuickWindow *window, const QString &name, const QList<QSize> &sizes, int settleMs)
+{
+    const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return {};
+    if (!QDir().mkpath(dir))
+        return QStringLiteral("cannot create ") + dir;
+    for (const QSize size : sizes) {
+        window->resize(size);
+        QTest::qWait(settleMs);
+        const QImage shot = window->grabWindow();
+        const QString file
+            = QDir(dir).filePath(QStringLiteral("%1-%2x%3.png").arg(name).arg(size.width()).arg(size.height()));
+        if (shot.isNull() || !shot.save(file))
+            return QStringLiteral("cannot save ") + file;
+    }
+    return {};
 }
 
 QColor textColour(const QQuickItem *item)

@@ -96,10 +96,10 @@ private Q_SLOTS:
     {
         LoginViewModel *login = m_view.rootObject()->findChild<LoginViewModel *>();
         QVERIFY(login);
-        type("demo@corvane.test");
+        typeKeys(&m_view, "demo@corvane.test");
         QTest::keyClick(&m_view, Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(login->codeSent(), signInLimitMs);
-        type("123456");
+        typeKeys(&m_view, "123456");
         QTest::keyClick(&m_view, Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(m_view.rootObject()->findChild<LoginViewModel *>() == nullptr, signInLimitMs);
 
@@ -213,20 +213,10 @@ private:
 
     void goBack() { click(shownNamed(root(), QStringLiteral("backButton"))); }
 
-    void type(const char *text)
-    {
-        for (const char *key = text; *key != 0; ++key)
-            QTest::keyClick(&m_view, *key);
-    }
-
     void shoot(const QString &name)
     {
-        const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        QVERIFY(QDir().mkpath(dir));
-        QTest::qWait(300);
-        QVERIFY(m_view.grabWindow().save(QDir(dir).filePath(name + "-420x640.png")));
+        const QString failure = corvane::test::shoot(&m_view, name, { QSize(420, 640) }, 300);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
     QTemporaryDir m_dir;
