@@ -1,6 +1,5 @@
 #include "screens/settings/settings_screen_model.h"
 
-#include "platform/qt_desktop.h"
 #include "platform/qt_system_info.h"
 #include "state/app_state_qml.h"
 #include "widgets/interface_clock.h"
@@ -11,12 +10,11 @@ namespace {
 
 SettingsContext screenContext()
 {
-    // Both hold no state, so the page may have its own.
-    static QtDesktop desktop;
+    // Package facts hold no state, so the page may read its own.
     static QtSystemInfo system;
     // Start-up installs the one state before the root view is loaded.
     AppState *state = AppStateForeign::create(nullptr, nullptr);
-    return SettingsContext { *state, desktop, system, interfaceClock() };
+    return SettingsContext { *state, state->desktop(), system, interfaceClock() };
 }
 
 } // namespace
