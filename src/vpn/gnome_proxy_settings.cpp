@@ -1,5 +1,6 @@
 #include "vpn/gnome_proxy_settings.h"
 
+#include "vpn/completion.h"
 #include "vpn/local_xray_engine.h"
 #include "vpn/system_tool.h"
 #include "vpn/vpn_log.h"
@@ -14,6 +15,7 @@ const QString program = QStringLiteral("gsettings");
 const QString proxySchema = QStringLiteral("org.gnome.system.proxy");
 const QString journalKey = QStringLiteral("gsettings");
 const QString ourHost = QStringLiteral("'127.0.0.1'");
+const QString modeKey = QStringLiteral("mode");
 
 struct SettingKey {
     QString schema;
@@ -32,7 +34,7 @@ const QList<SettingKey> &changedKeys()
         { proxySchema + QStringLiteral(".https"), QStringLiteral("port") },
         { proxySchema + QStringLiteral(".socks"), QStringLiteral("host") },
         { proxySchema + QStringLiteral(".socks"), QStringLiteral("port") },
-        { proxySchema, QStringLiteral("mode") },
+        { proxySchema, modeKey },
     };
     return keys;
 }
@@ -43,6 +45,25 @@ QStringList ourValues()
     const auto socks = QString::number(LocalXrayEngine::socksPort);
     return { QStringLiteral("['localhost', '127.0.0.0/8', '::1', '10.0.0.0/8', '172.16.0.0/12', '192.168.0.0/16']"),
         ourHost, http, ourHost, http, ourHost, socks, QStringLiteral("'manual'") };
+}
+
+QJsonObject journalOf(const QList<QStringList> &settings)
+{
+    QJsonArray entries;
+    for (const auto &setting : settings)
+        entries.append(QJsonArray::fromStringList(setting));
+    return { { journalKey, entries } };
+}
+
+QList<QStringList> settingsOf(const QJsonObject &journal)
+{
+    QList<QStringList> settings;
+    for (const auto &entry : journal.value(journalKey).toArray()) {
+        const auto fields = entry.toArray();
+        if (fields.size() == 3)
+            settings.append({ fields[0].toString(), fields[1].toString(), fields[2].toString() });
+    }
+    return settings;
 }
 
 } // namespace
@@ -60,6 +81,52 @@ QCoro::Task<bool> GnomeProxySettings::available()
     co_return result.started &&result.finished &&result.exitCode == 0;
 }
 
+void GnomeProxySettings::readAhead()
+{
+    m_readAhead = read();
+}
+
+QCoro::Task<> GnomeProxySettings::finishReadAhead()
+{
+    if (!m_readAhead)
+        co_return;
+    auto reading = std::move(*m_readAhead);
+    m_readAhead.reset();
+    try {
+        co_await reading;
+    } catch (const std::exception &failure) {
+        qCWarning(lcVpn).noquote() << "reading the desktop's proxy settings:" << failure.what();
+    }
+}
+
+QCoro::Task<GnomeProxySettings::Reading> GnomeProxySettings::read()
+{
+    // A switch-off under way is putting the user's values back; reading
+    // halfway through it would save a mixture of theirs and ours.
+    if (m_switchingOff)
+        co_await Completion::wait(m_switchingOff);
+    Reading reading;
+    reading.available = co_await available();
+    // A journal left by a run that died holds the user's settings; our own
+    // values must never replace it.
+    if (reading.available && !m_journal.exists())
+        reading.saved = co_await readChangedKeys();
+    co_return reading;
+}
+
+QCoro::Task<QList<GnomeProxySettings::Setting>> GnomeProxySettings::readChangedKeys()
+{
+    // One at a time: a read ahead runs beside the core's start, and a burst
+    // of process starts would hold up the event loop the port wait runs on.
+    QList<Setting> saved;
+    for (const auto &setting : changedKeys()) {
+        const auto value = co_await get(setting.schema, setting.key);
+        if (!value.isEmpty())
+            saved.append({ setting.schema, setting.key, value });
+    }
+    co_return saved;
+}
+
 QCoro::Task<QString> GnomeProxySettings::get(QString schema, QString key)
 {
     const QStringList arguments { QStringLiteral("get"), schema, key };
@@ -67,56 +134,91 @@ QCoro::Task<QString> GnomeProxySettings::get(QString schema, QString key)
     co_return result.exitCode == 0 ? QString::fromUtf8(result.standardOutput).trimmed() : QString();
 }
 
-QCoro::Task<> GnomeProxySettings::set(QString schema, QString key, QString value)
+QCoro::Task<> GnomeProxySettings::set(Setting setting)
 {
-    const QStringList arguments { QStringLiteral("set"), schema, key, value };
+    const QStringList arguments { QStringLiteral("set"), setting[0], setting[1], setting[2] };
     const auto result = co_await runSystemTool(m_processes, program, arguments);
     if (result.exitCode != 0)
-        qCWarning(lcVpn).noquote() << "gsettings could not set" << schema << key << result.standardError.trimmed();
+        qCWarning(lcVpn).noquote() << "gsettings could not set" << setting[0] << setting[1]
+                                   << result.standardError.trimmed();
 }
 
-QCoro::Task<> GnomeProxySettings::saveJournal()
+QCoro::Task<> GnomeProxySettings::apply(QList<Setting> settings)
 {
-    QJsonArray saved;
-    for (const auto &setting : changedKeys()) {
-        const auto value = co_await get(setting.schema, setting.key);
-        if (!value.isEmpty())
-            saved.append(QJsonArray { setting.schema, setting.key, value });
+    // "mode" flips the desktop between proxy and none, so it goes last and
+    // alone, once every address it points at is in place.
+    std::vector<QCoro::Task<>> addresses;
+    QList<Setting> modes;
+    for (const auto &setting : settings) {
+        if (setting[1] == modeKey)
+            modes.append(setting);
+        else
+            addresses.push_back(set(setting));
     }
-    if (!m_journal.save(QJsonObject { { journalKey, saved } }))
-        qCWarning(lcVpn) << "the user's proxy settings could not be saved; switching on anyway";
+    for (auto &address : addresses)
+        co_await address;
+    for (const auto &mode : modes)
+        co_await set(mode);
 }
 
-QCoro::Task<> GnomeProxySettings::switchOn()
+QCoro::Task<bool> GnomeProxySettings::switchOn()
 {
-    // A journal left by a run that died holds the user's settings; our own
-    // values must never replace it.
-    if (!m_journal.exists())
-        co_await saveJournal();
+    Reading reading;
+    if (m_readAhead) {
+        reading = co_await *m_readAhead;
+        m_readAhead.reset();
+    } else {
+        reading = co_await read();
+    }
+    if (!reading.available)
+        co_return false;
+    if (!m_journal.exists()) {
+        // Read while a journal still stood: that journal has been put back
+        // since, so what the desktop holds now is the user's.
+        if (!reading.saved)
+            reading.saved = co_await readChangedKeys();
+        if (!m_journal.save(journalOf(*reading.saved)))
+            qCWarning(lcVpn) << "the user's proxy settings could not be saved; switching on anyway";
+    }
     const auto values = ourValues();
+    QList<Setting> ours;
     for (qsizetype i = 0; i < changedKeys().size(); ++i)
-        co_await set(changedKeys()[i].schema, changedKeys()[i].key, values[i]);
-}
-
-QCoro::Task<> GnomeProxySettings::restore(QJsonObject saved)
-{
-    const auto entries = saved.value(journalKey).toArray();
-    for (const auto &entry : entries) {
-        const auto fields = entry.toArray();
-        if (fields.size() == 3)
-            co_await set(fields[0].toString(), fields[1].toString(), fields[2].toString());
-    }
-    m_journal.remove();
+        ours.append({ changedKeys()[i].schema, changedKeys()[i].key, values[i] });
+    co_await apply(ours);
+    co_return true;
 }
 
 QCoro::Task<> GnomeProxySettings::switchOff()
 {
+    // What was read ahead may be undone by this switch-off.
+    co_await finishReadAhead();
+    auto switching = std::make_shared<Completion>();
+    m_switchingOff = switching;
+    std::exception_ptr failure;
+    try {
+        co_await putBack();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    switching->finish();
+    if (m_switchingOff == switching)
+        m_switchingOff.reset();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+QCoro::Task<> GnomeProxySettings::putBack()
+{
+    const bool desktopHasProxy = co_await available();
+    if (!desktopHasProxy)
+        co_return;
     if (auto saved = m_journal.load()) {
-        co_await restore(*saved);
+        co_await apply(settingsOf(*saved));
+        m_journal.remove();
         co_return;
     }
     // No journal: only a proxy that points at our core is ours to clear.
-    const auto mode = co_await get(proxySchema, QStringLiteral("mode"));
+    const auto mode = co_await get(proxySchema, modeKey);
     if (mode != QStringLiteral("'manual'"))
         co_return;
     const auto http = proxySchema + QStringLiteral(".http");
@@ -124,7 +226,8 @@ QCoro::Task<> GnomeProxySettings::switchOff()
     const auto port = co_await get(http, QStringLiteral("port"));
     if (host != ourHost || port != QString::number(LocalXrayEngine::httpPort))
         co_return;
-    co_await set(proxySchema, QStringLiteral("mode"), QStringLiteral("'none'"));
+    const Setting off { proxySchema, modeKey, QStringLiteral("'none'") };
+    co_await set(off);
 }
 
 } // namespace corvane

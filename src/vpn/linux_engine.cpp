@@ -23,18 +23,33 @@ LinuxEngine::LinuxEngine(const EngineContext &context, CoreEngineParts parts, QS
 {
 }
 
+QCoro::Task<> LinuxEngine::connect(QString link, bool bypassRu, QStringList directApps)
+{
+    // The desktop's settings take a string of gsettings runs to read; they
+    // are read while the core starts instead of after the probe.
+    m_desktopProxy.readAhead();
+    std::exception_ptr failure;
+    try {
+        co_await LocalXrayEngine::connect(std::move(link), bypassRu, std::move(directApps));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // A connect that failed before switching on leaves its reading unused;
+    // it must not outlive the connect.
+    co_await m_desktopProxy.finishReadAhead();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
 QCoro::Task<> LinuxEngine::setSystemProxy(bool on)
 {
-    const bool desktopHasProxy = co_await m_desktopProxy.available();
-    if (!desktopHasProxy) {
-        if (on)
-            setLastError(noDesktopProxy);
+    if (!on) {
+        co_await m_desktopProxy.switchOff();
         co_return;
     }
-    if (on)
-        co_await m_desktopProxy.switchOn();
-    else
-        co_await m_desktopProxy.switchOff();
+    const bool switched = co_await m_desktopProxy.switchOn();
+    if (!switched)
+        setLastError(noDesktopProxy);
 }
 
 QCoro::Task<> LinuxEngine::killStrayCore()

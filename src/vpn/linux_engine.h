@@ -14,6 +14,8 @@ public:
     // `procRoot` is where the process table is read ("/proc").
     LinuxEngine(const EngineContext &context, CoreEngineParts parts, QString procRoot = QStringLiteral("/proc"));
 
+    QCoro::Task<> connect(QString link, bool bypassRu, QStringList directApps) override;
+
 protected:
     QCoro::Task<> setSystemProxy(bool on) override;
     QCoro::Task<> killStrayCore() override;

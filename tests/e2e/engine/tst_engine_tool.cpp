@@ -37,8 +37,12 @@ const QString proxySchema = QStringLiteral("org.gnome.system.proxy");
 
 // A `gsettings` stand-in keeping "schema key<TAB>value" lines in the file
 // named by FAKE_GSETTINGS_STORE: the desktop whose proxy the engine changes.
+// Runs take turns on a lock, as writes through the settings daemon do: the
+// engine sets several keys at once.
 const QByteArray fakeGsettings = R"sh(#!/bin/sh
 store="$FAKE_GSETTINGS_STORE"
+exec 9>"$store.lock"
+flock 9
 tab="$(printf '\t')"
 case "$1" in
 list-keys) [ "$2" = org.gnome.system.proxy ] && exit 0; exit 1 ;;

@@ -26,10 +26,12 @@ struct FakeGsettings {
         };
     }
 
-    void serve(FakeProcessRunner &runner)
+    // `clock` stamps when each set was asked for.
+    void serve(FakeProcessRunner &runner, const Clock *clock = nullptr)
     {
-        runner.onProgram(QStringLiteral("gsettings"), [this](const FakeProcessCall &call) {
+        runner.onProgram(QStringLiteral("gsettings"), [this, clock](const FakeProcessCall &call) {
             FakeRunAnswer answer;
+            answer.delay = takes;
             if (!available) {
                 answer.exitCode = 1;
                 answer.standardError = "No such schema";
@@ -39,6 +41,8 @@ struct FakeGsettings {
             if (a.value(0) == "set" && a.size() == 4) {
                 values[a[1] + ' ' + a[2]] = a[3];
                 sets << a[1] + ' ' + a[2] + ' ' + a[3];
+                if (clock)
+                    setAskedAt << clock->now();
             } else if (a.value(0) == "get" && a.size() == 3 && values.contains(a[1] + ' ' + a[2])) {
                 answer.standardOutput = values[a[1] + ' ' + a[2]].toUtf8() + '\n';
             } else if (a.value(0) != "list-keys") {
@@ -51,8 +55,11 @@ struct FakeGsettings {
     QString value(const QString &schemaAndKey) const { return values.value(schemaAndKey); }
 
     bool available = true;
+    // How long each gsettings run takes.
+    Millis takes { 0 };
     QMap<QString, QString> values;
     QStringList sets;
+    QList<qint64> setAskedAt;
 };
 
 } // namespace corvane::test

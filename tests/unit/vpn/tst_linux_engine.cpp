@@ -84,6 +84,47 @@ private Q_SLOTS:
         QCOMPARE(run.engine.tunId(), -1);
     }
 
+    void readsWhileTheCoreStartsAndFlipsModeLast()
+    {
+        Fixture f;
+        f.desktop.takes = 10ms;
+        f.desktop.serve(f.rig.runner, &f.rig.clock);
+        Run run(f.rig);
+        run.network->opensAtAttempt = 2; // one 120 ms pause, as a real core needs
+        const qint64 pressed = f.rig.clock.now();
+        f.connect(run);
+        // list-keys and eight gets after the probe would add 90 ms; read
+        // during the port wait they add nothing, and the addresses go in
+        // side by side (one after another: 70 ms more).
+        QVERIFY2(f.rig.clock.now() - pressed < 200, qPrintable(QString::number(f.rig.clock.now() - pressed)));
+        const auto &at = f.desktop.setAskedAt;
+        QCOMPARE(at.size(), 8);
+        QCOMPARE(at.first(), at[6]);
+        QVERIFY(at.last() >= at[6] + 10);
+    }
+
+    void aReadingOverrunByASwitchOffIsTakenAgain()
+    {
+        // A proxy left pointing at our core by a run that died without a
+        // journal. The clean-up at launch turns it off while the connect is
+        // already reading ahead (and reads "mode" last, after the clean-up
+        // has looked at it): the journal must hold the clean-up's result,
+        // not our dead proxy.
+        Fixture f;
+        f.desktop.takes = 10ms;
+        f.desktop.values[proxy + " mode"] = "'manual'";
+        f.desktop.values[proxy + ".http host"] = "'127.0.0.1'";
+        f.desktop.values[proxy + ".http port"] = "10809";
+        Run run(f.rig);
+        run.network->opensAtAttempt = 2;
+        auto connecting = run.engine.connect(QStringLiteral("vless://server"), false, {});
+        f.rig.clock.advance(50ms);
+        syncAwait(f.rig.clock, run.engine.cleanupAtLaunch());
+        syncAwait(f.rig.clock, std::move(connecting));
+        syncAwait(f.rig.clock, run.engine.disconnect());
+        QCOMPARE(f.desktop.value(proxy + " mode"), "'none'");
+    }
+
     void switchingOffRestoresWhatTheUserHad_data()
     {
         QTest::addColumn<bool>("userProxy");
