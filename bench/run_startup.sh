@@ -5,7 +5,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 runs=${1:-15}
-tools/build.sh build-bench -DCMAKE_BUILD_TYPE=Release -DCORVANE_BUILD_BENCH=ON -DCORVANE_BUILD_TESTS=OFF
+# The same folder as the connect bench, which needs the tests' core lab;
+# only the three programs timed here are built.
+export CCACHE_BASEDIR="$PWD"
+cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_BUILD_BENCH=ON -DCORVANE_BUILD_TESTS=ON >/dev/null
+cmake --build build-bench --target corvane bench_startup bench_minimal_window
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

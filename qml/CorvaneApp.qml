@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Corvane
 
 // The root view: a stack of pages inside the window chrome. Its first page
@@ -10,9 +10,11 @@ Rectangle {
     id: root
     color: "#070B14"
 
-    // What the signed-in user sees first; replaceable for tests.
-    property Component homePage: Component { HomeScreen {} }
+    // What the signed-in user sees first; replaceable for tests. Pages are
+    // compiled when first wanted: a start builds only the page it shows.
+    property Component homePage: null
     property Component loginPage: Component { LoginScreen {} }
+    property Component settingsPage: null
     readonly property bool signedIn: AppState.isAuthorized
     // The first page shows the home screen.
     property bool homeFirst: false
@@ -22,6 +24,10 @@ Rectangle {
             starter.homeGone()
         homeFirst = signedIn
         pages.clear(StackView.Immediate)
+        if (signedIn && !homePage)
+            homePage = Qt.createComponent("screens/HomeScreen.qml")
+        if (!signedIn && !loginPage)
+            loginPage = Qt.createComponent("screens/LoginScreen.qml")
         const page = pages.push(signedIn ? homePage : loginPage, {}, StackView.Immediate)
         if (signedIn) {
             if (page.settingsRequested !== undefined)
@@ -31,7 +37,9 @@ Rectangle {
     }
 
     function openSettings() {
-        pages.push(settingsPage)
+        if (!settingsPage)
+            settingsPage = Qt.createComponent("screens/SettingsScreen.qml")
+        pages.push(settingsPage, { tourStarter: starter })
     }
 
     onSignedInChanged: showFirstPage()
@@ -53,17 +61,22 @@ Rectangle {
         }
     }
 
-    Component {
-        id: settingsPage
-        SettingsScreen {
-            tourStarter: starter
-        }
-    }
-
-    TourOverlay {
+    // The tour is built the first time it runs.
+    Loader {
         id: tour
         anchors.fill: parent
         z: 10
-        onClosed: starter.tourClosed()
+        active: false
+        source: "tour/TourOverlay.qml"
+
+        function startHomeTour() {
+            active = true
+            item.startHomeTour(root)
+        }
+
+        Connections {
+            target: tour.item
+            function onClosed() { starter.tourClosed() }
+        }
     }
 }

@@ -15,9 +15,10 @@ Item {
     opacity: showing ? 1 : 0
     Behavior on opacity { NumberAnimation { duration: overlay.showing ? 200 : 250 } }
 
-    function startHomeTour() {
+    // `scope` holds the controls the steps point at.
+    function startHomeTour(scope) {
         forceActiveFocus()
-        tour.startHomeTour(overlay.parent)
+        tour.startHomeTour(scope)
     }
 
     // Runs `action` once the next frame is on the screen.

@@ -59,10 +59,9 @@ private Q_SLOTS:
 
     void firstStartWalksTheTour()
     {
-        TourModel *tour = m_view.rootObject()->findChild<TourModel *>();
-        QVERIFY(tour);
         // The account is cached, so the tour comes on its own shortly.
-        QTRY_VERIFY_WITH_TIMEOUT(tour->hasHole(), 5000);
+        TourModel *tour = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((tour = m_view.rootObject()->findChild<TourModel *>()) && tour->hasHole(), 5000);
         QCOMPARE(tour->counterText(), "1 из 5");
         QCOMPARE(tour->title(), "Главная кнопка");
         QCOMPARE(tour->holeRadius(), 999.0);
