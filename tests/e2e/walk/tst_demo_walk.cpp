@@ -3,8 +3,8 @@
 // core, all inside a loopback-only network namespace. The walk goes through
 // the screens with the keyboard and the pointer and checks what they show.
 
-#include "core_lab/lab_file.h"
 #include "core_lab/loopback_namespace.h"
+#include "demo_world.h"
 #include "main.h"
 #include "quick_driver.h"
 #include "real_await.h"
@@ -27,10 +27,6 @@ using namespace corvane::test;
 
 namespace {
 
-// A `gsettings` with no desktop behind it: the engine's system-proxy step
-// runs its real commands and changes nothing on this machine.
-const QByteArray silentGsettings = "#!/bin/sh\n[ \"$1\" = get ] && echo \"'none'\"\nexit 0\n";
-
 constexpr int signInLimitMs = 15000;
 // A connect on a loaded machine: the core's start, the port wait, the probes.
 constexpr int connectLimitMs = 30000;
@@ -46,31 +42,8 @@ class DemoWalkTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
-        QDir root(m_dir.path());
-        for (const char *folder : { "bin", "home", "tmp" })
-            QVERIFY(root.mkdir(QString::fromLatin1(folder)));
-        const QString gsettings = root.filePath("bin/gsettings");
-        QVERIFY(writeLabFile(gsettings, silentGsettings).isEmpty());
-        QVERIFY(QFile::setPermissions(gsettings, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        qputenv("PATH", (root.filePath("bin") + ':' + qEnvironmentVariable("PATH")).toUtf8());
-        qputenv("HOME", root.filePath("home").toUtf8());
-        qputenv("TMPDIR", root.filePath("tmp").toUtf8());
-        qputenv("XDG_DATA_HOME", root.filePath("home/data").toUtf8());
-        qputenv("XDG_CONFIG_HOME", root.filePath("home/config").toUtf8());
-
-        // The lab lays out the core folder the application looks in, beside
-        // this executable, and writes the service override for it.
-        const QString config = root.filePath("service.json");
-        m_lab.setProcessChannelMode(QProcess::MergedChannels);
-        m_lab.start(QStringLiteral(CORVANE_BINARY_DIR "/tools/demo-lab/corvane-demo-lab"),
-            { "--seed", QStringLiteral(CORVANE_FIXTURES_DIR "/demo/seed.json"), "--demo-service",
-                QStringLiteral(CORVANE_BINARY_DIR "/tools/demo-service/corvane-demo-service"), "--core-dir",
-                QDir(QCoreApplication::applicationDirPath()).filePath("xray"), "--print-config", config });
-        QVERIFY(m_lab.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(config).size() > 0 || m_lab.state() == QProcess::NotRunning, 20000);
-        QVERIFY2(QFileInfo(config).size() > 0, m_lab.readAll().constData());
-        qputenv("CORVANE_DEV_SERVICE", config.toUtf8());
+        const QString failure = m_world.start();
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
         QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
         QCoreApplication::setApplicationName(QStringLiteral("Corvane"));
@@ -85,11 +58,6 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         m_application.reset();
-        if (m_lab.state() != QProcess::NotRunning) {
-            m_lab.terminate(); // the lab ends its server and the demo service itself
-            if (!m_lab.waitForFinished(5000))
-                m_lab.kill();
-        }
     }
 
     void signsInAndSeesTheServers()
@@ -219,8 +187,7 @@ private:
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
-    QTemporaryDir m_dir;
-    QProcess m_lab;
+    DemoWorld m_world;
     RealClock m_clock;
     QQuickView m_view;
     std::unique_ptr<Application> m_application;
