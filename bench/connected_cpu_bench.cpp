@@ -16,6 +16,7 @@
 #include "state/app_state_qml.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QQuickItem>
 #include <QQuickView>
@@ -62,6 +63,7 @@ public:
     // the step that did not come about, or empty.
     QString toConnected()
     {
+        QElapsedTimer press;
         if (!waitFor([this] { return shown(QStringLiteral("Получить код")); }))
             return QStringLiteral("the sign-in screen");
         typeKeys(&m_view, "demo@corvane.test");
@@ -75,9 +77,11 @@ public:
         click(&m_view, shown(QStringLiteral("Пропустить")));
         if (!waitFor([this] { return shownTextContaining(m_view.rootObject(), QStringLiteral(" мс")); }))
             return QStringLiteral("the measured servers");
+        press.start();
         click(&m_view, shownNamed(m_view.rootObject(), QStringLiteral("tourRing")));
-        if (!waitFor([] { return state().status() == VpnStatus::connected; }))
+        if (!waitFor([this] { return headingReads(QStringLiteral("Защищено")); }))
             return QStringLiteral("the connection");
+        pressToProtectedMs = press.elapsed();
         return {};
     }
 
@@ -91,7 +95,15 @@ public:
         return {};
     }
 
+    qint64 pressToProtectedMs = -1;
+
 private:
+    // The status block's heading, as drawn.
+    bool headingReads(const QString &text) const
+    {
+        QQuickItem *heading = shownNamed(m_view.rootObject(), QStringLiteral("statusHeading"));
+        return heading && shownText(heading, text);
+    }
     static AppState &state() { return *AppStateForeign::create(nullptr, nullptr); }
     QQuickItem *shown(const QString &text) const { return shownText(m_view.rootObject(), text); }
     static bool waitFor(const std::function<bool()> &condition) { return QTest::qWaitFor(condition, 30000); }
@@ -121,6 +133,7 @@ int measure(int seconds)
         std::fprintf(stderr, "did not reach %s\n", qPrintable(missing));
         return 1;
     }
+    std::printf("press → «Защищено» on the screen: %lld ms\n", static_cast<long long>(walk.pressToProtectedMs));
     QTest::qWait(2000); // the status cross-fade and the first pulses have settled
     std::fputs("connected; measuring with the window shown\n", stderr);
     const double shownCpu = cpuOver(seconds);

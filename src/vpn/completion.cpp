@@ -20,4 +20,17 @@ QCoro::Task<bool> Completion::wait(std::shared_ptr<Completion> completion)
     co_return completion->m_ok;
 }
 
+QCoro::Task<> Completion::finishAfter(std::shared_ptr<Completion> done, QCoro::Task<> work)
+{
+    std::exception_ptr failure;
+    try {
+        co_await work;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    done->finish();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
 } // namespace corvane

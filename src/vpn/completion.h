@@ -18,6 +18,9 @@ public:
 
     // Waits until `completion` is done; answers its `ok`.
     static QCoro::Task<bool> wait(std::shared_ptr<Completion> completion);
+    // Waits for `work`, then marks `done` finished, also when `work` threw
+    // (which it then throws on).
+    static QCoro::Task<> finishAfter(std::shared_ptr<Completion> done, QCoro::Task<> work);
 
 Q_SIGNALS:
     void finished();

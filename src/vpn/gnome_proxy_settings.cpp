@@ -192,19 +192,8 @@ QCoro::Task<> GnomeProxySettings::switchOff()
 {
     // What was read ahead may be undone by this switch-off.
     co_await finishReadAhead();
-    auto switching = std::make_shared<Completion>();
-    m_switchingOff = switching;
-    std::exception_ptr failure;
-    try {
-        co_await putBack();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    switching->finish();
-    if (m_switchingOff == switching)
-        m_switchingOff.reset();
-    if (failure)
-        std::rethrow_exception(failure);
+    m_switchingOff = std::make_shared<Completion>();
+    co_await Completion::finishAfter(m_switchingOff, putBack());
 }
 
 QCoro::Task<> GnomeProxySettings::putBack()

@@ -53,6 +53,7 @@ private:
     ProcessRunner &m_processes;
     ProxyJournal m_journal;
     std::optional<QCoro::Task<Reading>> m_readAhead;
+    // The last switch-off begun; done once it has put everything back.
     std::shared_ptr<Completion> m_switchingOff;
 };
 

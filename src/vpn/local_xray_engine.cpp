@@ -119,15 +119,7 @@ QCoro::Task<> LocalXrayEngine::routeSystem(bool on)
     const auto mine = m_routingTail;
     if (previous)
         co_await Completion::wait(previous);
-    std::exception_ptr failure;
-    try {
-        co_await setSystemProxy(on);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    mine->finish();
-    if (failure)
-        std::rethrow_exception(failure);
+    co_await Completion::finishAfter(mine, setSystemProxy(on));
 }
 
 QCoro::Task<> LocalXrayEngine::checkOtherVpn()
