@@ -116,13 +116,17 @@ QCoro::Task<GnomeProxySettings::Reading> GnomeProxySettings::read()
 
 QCoro::Task<QList<GnomeProxySettings::Setting>> GnomeProxySettings::readChangedKeys()
 {
-    // One at a time: a read ahead runs beside the core's start, and a burst
-    // of process starts would hold up the event loop the port wait runs on.
+    // Side by side: on a busy machine (a core starting, the window drawing)
+    // each run waits its turn for a processor, and eight turns in a row
+    // would outlast the core's start.
+    std::vector<QCoro::Task<QString>> values;
+    for (const auto &setting : changedKeys())
+        values.push_back(get(setting.schema, setting.key));
     QList<Setting> saved;
-    for (const auto &setting : changedKeys()) {
-        const auto value = co_await get(setting.schema, setting.key);
+    for (qsizetype i = 0; i < changedKeys().size(); ++i) {
+        const auto value = co_await values[std::size_t(i)];
         if (!value.isEmpty())
-            saved.append({ setting.schema, setting.key, value });
+            saved.append({ changedKeys()[i].schema, changedKeys()[i].key, value });
     }
     co_return saved;
 }

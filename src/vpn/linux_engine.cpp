@@ -25,9 +25,6 @@ LinuxEngine::LinuxEngine(const EngineContext &context, CoreEngineParts parts, QS
 
 QCoro::Task<> LinuxEngine::connect(QString link, bool bypassRu, QStringList directApps)
 {
-    // The desktop's settings take a string of gsettings runs to read; they
-    // are read while the core starts instead of after the probe.
-    m_desktopProxy.readAhead();
     std::exception_ptr failure;
     try {
         co_await LocalXrayEngine::connect(std::move(link), bypassRu, std::move(directApps));
@@ -39,6 +36,15 @@ QCoro::Task<> LinuxEngine::connect(QString link, bool bypassRu, QStringList dire
     co_await m_desktopProxy.finishReadAhead();
     if (failure)
         std::rethrow_exception(failure);
+}
+
+void LinuxEngine::coreStarted()
+{
+    // The desktop's settings take a string of gsettings runs to read; they
+    // are read while the core starts instead of after the probe. Begun once
+    // the core is spawned, their own spawns do not hold up its first port
+    // check.
+    m_desktopProxy.readAhead();
 }
 
 QCoro::Task<> LinuxEngine::setSystemProxy(bool on)

@@ -17,6 +17,7 @@ public:
     QCoro::Task<> connect(QString link, bool bypassRu, QStringList directApps) override;
 
 protected:
+    void coreStarted() override;
     QCoro::Task<> setSystemProxy(bool on) override;
     QCoro::Task<> killStrayCore() override;
     QString coreExecutableName() const override { return QStringLiteral("xray"); }

@@ -105,6 +105,7 @@ QCoro::Task<> LocalXrayEngine::runConnect(QString link, bool bypassRu)
     writeConfig(m_buildConfig(link, bypassRu));
     co_await killStrayCore();
     auto run = startCore();
+    coreStarted();
     co_await waitForPort(run);
     prepareSystemRoute();
     co_await probeTunnel(run);

@@ -51,6 +51,8 @@ public:
 protected:
     // Routes (true) or un-routes (false) the system's traffic into the core.
     virtual QCoro::Task<> setSystemProxy(bool on) = 0;
+    // Called once the core process has started, before the port wait.
+    virtual void coreStarted() { }
     // Called once the core listens, before the traffic probe.
     virtual void prepareSystemRoute() { }
     // The name of another active VPN application, if one is known.

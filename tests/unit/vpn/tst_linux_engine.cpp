@@ -94,8 +94,8 @@ private Q_SLOTS:
         const qint64 pressed = f.rig.clock.now();
         f.connect(run);
         // list-keys and eight gets after the probe would add 90 ms; read
-        // during the port wait they add nothing, and the addresses go in
-        // side by side (one after another: 70 ms more).
+        // during the port wait they add nothing. The addresses go in side
+        // by side (one after another: 70 ms more).
         QVERIFY2(f.rig.clock.now() - pressed < 200, qPrintable(QString::number(f.rig.clock.now() - pressed)));
         const auto &at = f.desktop.setAskedAt;
         QCOMPARE(at.size(), 8);
@@ -106,10 +106,9 @@ private Q_SLOTS:
     void aReadingOverrunByASwitchOffIsTakenAgain()
     {
         // A proxy left pointing at our core by a run that died without a
-        // journal. The clean-up at launch turns it off while the connect is
-        // already reading ahead (and reads "mode" last, after the clean-up
-        // has looked at it): the journal must hold the clean-up's result,
-        // not our dead proxy.
+        // journal. The clean-up at launch turns it off after the connect has
+        // read ahead: the journal must hold the clean-up's result, not our
+        // dead proxy.
         Fixture f;
         f.desktop.takes = 10ms;
         f.desktop.values[proxy + " mode"] = "'manual'";
