@@ -25,9 +25,12 @@ if ! command -v npm >/dev/null; then
     PACKAGES+=(nodejs npm)
 fi
 
+# One query for all of them: a query per package costs seconds on every run.
+installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${PACKAGES[@]}" 2>/dev/null |
+    awk '$NF == "installed" && $(NF-1) == "ok" && $(NF-2) == "install" { print $1 }' || true)
 missing=()
 for package in "${PACKAGES[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    if ! grep -qx -- "$package" <<<"$installed"; then
         missing+=("$package")
     fi
 done
