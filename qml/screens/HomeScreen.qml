@@ -14,6 +14,7 @@ AuroraBackground {
 
     Flickable {
         id: scroller
+        objectName: "homeScroller"
         anchors.fill: parent
         contentWidth: width
         contentHeight: column.implicitHeight + 40

@@ -162,6 +162,30 @@ private Q_SLOTS:
         shoot("home-error");
     }
 
+    void pullingDownRefreshesTheAccount()
+    {
+        m_world.http.answer("GET", kApi + "/me", 200, m_world.prefs.string(keys::meCache)->toUtf8());
+        const auto accountAsks = [this] {
+            return std::count_if(m_world.http.requests.cbegin(), m_world.http.requests.cend(),
+                [](const auto &request) { return request.url.path() == QLatin1String("/me"); });
+        };
+        const auto before = accountAsks();
+        // A short pull springs back and asks nothing; a long one refreshes.
+        for (const int pull : { 40, 220 }) {
+            const QPoint from(m_view.width() / 2, int(item("statusHeading")->mapToScene(QPointF(0, 0)).y()));
+            QTest::mousePress(&m_view, Qt::LeftButton, {}, from);
+            for (int step = 1; step <= 10; ++step) {
+                QTest::qWait(16);
+                QTest::mouseMove(&m_view, from + QPoint(0, pull * step / 10));
+            }
+            if (pull > 70)
+                QTRY_VERIFY(item("refreshIndicator")->isVisible());
+            QTest::mouseRelease(&m_view, Qt::LeftButton, {}, from + QPoint(0, pull));
+            QTRY_COMPARE(item("homeScroller")->property("contentY").toReal(), 0.0);
+            QCOMPARE(accountAsks(), before + (pull > 70 ? 1 : 0));
+        }
+    }
+
     void serverSheetChoosesAServer()
     {
         tap(item("tourServerCard"));
