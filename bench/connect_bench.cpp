@@ -11,12 +11,7 @@
 #include "core_lab/core_folder.h"
 #include "core_lab/lab_file.h"
 #include "core_lab/lab_process.h"
-// The lab's sink scripts its reply with a designated initializer that
-// GCC 12 warns about under -Wextra.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #include "core_lab/lab_sink.h"
-#pragma GCC diagnostic pop
 #include "core_lab/lab_world.h"
 #include "core_lab/loopback_namespace.h"
 #include "core_lab/vless_server.h"

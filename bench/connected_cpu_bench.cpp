@@ -6,12 +6,10 @@
 //
 // Runs as root:  bench_connected_cpu [seconds per phase (default 30)]
 
+#include "app_window.h"
 #include "core_lab/loopback_namespace.h"
 #include "demo_world.h"
-#include "main.h"
-#include "platform/real_clock.h"
 #include "quick_driver.h"
-#include "real_await.h"
 #include "state/app_state.h"
 #include "state/app_state_qml.h"
 
@@ -118,14 +116,11 @@ int measure(int seconds)
         std::fprintf(stderr, "%s\n", qPrintable(failure));
         return 1;
     }
-    QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
-    QCoreApplication::setApplicationName(QStringLiteral("Corvane"));
     RealClock clock;
     QQuickView view;
-    view.resize(420, 640);
-    auto application = std::make_unique<Application>(HostContext { {}, view });
-    if (!realAwait(clock, application->main(), 20s) || !QTest::qWaitForWindowExposed(&view)) {
-        std::fputs("the window did not come up\n", stderr);
+    std::unique_ptr<Application> application;
+    if (const auto failure = startInWindow(clock, view, application); !failure.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(failure));
         return 1;
     }
     Walk walk(view);

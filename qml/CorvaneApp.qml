@@ -10,8 +10,9 @@ Rectangle {
     id: root
     color: "#070B14"
 
-    // What the signed-in user sees first; replaceable for tests. Pages are
-    // compiled when first wanted: a start builds only the page it shows.
+    // What the signed-in user sees first; replaceable for tests. Pages other
+    // than the login one are compiled when first wanted, so a start builds
+    // only what it shows.
     property Component homePage: null
     property Component loginPage: Component { LoginScreen {} }
     property Component settingsPage: null
@@ -26,8 +27,6 @@ Rectangle {
         pages.clear(StackView.Immediate)
         if (signedIn && !homePage)
             homePage = Qt.createComponent("screens/HomeScreen.qml")
-        if (!signedIn && !loginPage)
-            loginPage = Qt.createComponent("screens/LoginScreen.qml")
         const page = pages.push(signedIn ? homePage : loginPage, {}, StackView.Immediate)
         if (signedIn) {
             if (page.settingsRequested !== undefined)

@@ -107,10 +107,8 @@ QCoro::Task<GnomeProxySettings::Reading> GnomeProxySettings::read()
         co_await Completion::wait(m_switchingOff);
     Reading reading;
     reading.available = co_await available();
-    // A journal left by a run that died holds the user's settings; our own
-    // values must never replace it.
-    if (reading.available && !m_journal.exists())
-        reading.saved = co_await readChangedKeys();
+    if (reading.available)
+        reading.current = co_await readChangedKeys();
     co_return reading;
 }
 
@@ -176,14 +174,10 @@ QCoro::Task<bool> GnomeProxySettings::switchOn()
     }
     if (!reading.available)
         co_return false;
-    if (!m_journal.exists()) {
-        // Read while a journal still stood: that journal has been put back
-        // since, so what the desktop holds now is the user's.
-        if (!reading.saved)
-            reading.saved = co_await readChangedKeys();
-        if (!m_journal.save(journalOf(*reading.saved)))
-            qCWarning(lcVpn) << "the user's proxy settings could not be saved; switching on anyway";
-    }
+    // A journal left by a run that died holds the user's settings; our own
+    // values must never replace it.
+    if (!m_journal.exists() && !m_journal.save(journalOf(reading.current)))
+        qCWarning(lcVpn) << "the user's proxy settings could not be saved; switching on anyway";
     const auto values = ourValues();
     QList<Setting> ours;
     for (qsizetype i = 0; i < changedKeys().size(); ++i)

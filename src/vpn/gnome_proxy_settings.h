@@ -36,9 +36,8 @@ private:
     using Setting = QStringList;
     struct Reading {
         bool available = false;
-        // The values switching on replaces; none when a journal already
-        // held the user's settings at the time of reading.
-        std::optional<QList<Setting>> saved;
+        // The values switching on replaces.
+        QList<Setting> current;
     };
 
     // Whether this desktop has the proxy schema (and gsettings at all).

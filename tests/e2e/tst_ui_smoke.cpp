@@ -1,8 +1,5 @@
-#include "common/settings_keys.h"
 #include "demo_service_runner.h"
-#include "platform/file_secret_store.h"
-#include "platform/json_settings_store.h"
-#include "real_await.h"
+#include "returning_user.h"
 
 #include <QImage>
 #include <QSet>
@@ -36,26 +33,9 @@ private Q_SLOTS:
     void signedInShowsTheAccount()
     {
         // Sign in the way the login screen will: code, then token.
-        DemoClient client(m_service.port());
-        QCOMPARE(
-            client.post("api.corvane.test", "/auth/request-code", { { "email", "demo@corvane.test" } }).status, 200);
-        const auto verified = client.post("api.corvane.test", "/auth/verify-code",
-            { { "email", "demo@corvane.test" }, { "code", "123456" }, { "device_id", "0123456789abcdef" },
-                { "device_name", "Windows" } });
-        QCOMPARE(verified.status, 200);
-        const QString token = verified.object().value("token").toString();
-        QVERIFY(!token.isEmpty());
-        const auto me = client.get("api.corvane.test", "/me", "Bearer " + token);
-        QCOMPARE(me.status, 200);
-
-        const QString appData = m_dir.filePath("signed-in/data/Corvane/Corvane");
-        QVERIFY(QDir().mkpath(appData));
-        RealClock clock;
-        FileSecretStore secrets(appData + "/secrets.json");
-        QVERIFY(realAwait(clock, loaded(secrets)));
-        QVERIFY(realAwait(clock, secrets.setValue(keys::authToken, token)));
-        auto prefs = JsonSettingsStore::open(appData + "/settings.json");
-        QVERIFY(prefs->setString(keys::meCache, QString::fromUtf8(me.body)));
+        QString failure;
+        QVERIFY2(storeReturningUser(m_service.port(), m_dir.filePath("signed-in/data/Corvane/Corvane"), &failure),
+            qPrintable(failure));
 
         const QImage shot = runClient("signed-in");
         QVERIFY(!shot.isNull());
@@ -63,13 +43,6 @@ private Q_SLOTS:
     }
 
 private:
-    static QCoro::Task<bool> loaded(FileSecretStore &secrets)
-    {
-        const QStringList keysToLoad { keys::authToken };
-        co_await secrets.load(keysToLoad);
-        co_return true;
-    }
-
     QImage runClient(const QString &name)
     {
         const QString home = m_dir.filePath(name);

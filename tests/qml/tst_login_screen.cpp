@@ -1,10 +1,9 @@
+#include "app_window.h"
 #include "demo_service_runner.h"
 #include "main.h"
 #include "quick_driver.h"
-#include "real_await.h"
 #include "screens/login/login_view_model.h"
 
-#include <QDir>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTemporaryDir>
@@ -30,15 +29,8 @@ private Q_SLOTS:
         qputenv("CORVANE_DEV_SERVICE", config.toUtf8());
         qputenv("XDG_DATA_HOME", m_dir.filePath("data").toUtf8());
         qputenv("XDG_CONFIG_HOME", m_dir.filePath("config").toUtf8());
-        QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
-        QCoreApplication::setApplicationName(QStringLiteral("Corvane"));
-
-        m_view.resize(kNarrow);
-        m_application = std::make_unique<Application>(HostContext { {}, m_view });
-        QVERIFY(realAwait(m_clock, m_application->main(), 20s));
-        QVERIFY(QTest::qWaitForWindowExposed(&m_view));
-        m_view.requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(&m_view));
+        const QString failure = startInWindow(m_clock, m_view, m_application);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
     void cleanupTestCase()
@@ -75,8 +67,6 @@ private Q_SLOTS:
     }
 
 private:
-    static constexpr QSize kNarrow { 420, 640 };
-
     // Pictures at both sizes, once the animations of the step have settled.
     void shoot(const QString &name)
     {

@@ -1,17 +1,15 @@
+#include "app_window.h"
 #include "common/settings_keys.h"
 #include "demo_service_runner.h"
 #include "main.h"
-#include "platform/file_secret_store.h"
-#include "platform/json_settings_store.h"
 #include "quick_driver.h"
-#include "real_await.h"
+#include "returning_user.h"
 #include "screens/login/login_view_model.h"
 #include "screens/settings/settings_view_model.h"
 #include "screens/tour/tour_model.h"
 #include "state/app_state.h"
 #include "state/app_state_qml.h"
 
-#include <QDir>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTemporaryDir>
@@ -37,16 +35,11 @@ private Q_SLOTS:
         qputenv("CORVANE_DEV_SERVICE", config.toUtf8());
         qputenv("XDG_DATA_HOME", m_dir.filePath("data").toUtf8());
         qputenv("XDG_CONFIG_HOME", m_dir.filePath("config").toUtf8());
-        QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
-        QCoreApplication::setApplicationName(QStringLiteral("Corvane"));
         signInBeforeStart();
 
-        m_view.resize(kNarrow);
-        HostContext host { {}, m_view };
-        host.rootView = QUrl::fromLocalFile(QStringLiteral(CORVANE_FIXTURES_DIR "/../qml/SettingsHarness.qml"));
-        m_application = std::make_unique<Application>(host);
-        QVERIFY(realAwait(m_clock, m_application->main(), 20s));
-        QVERIFY(QTest::qWaitForWindowExposed(&m_view));
+        const QString failure = startInWindow(m_clock, m_view, m_application,
+            QUrl::fromLocalFile(QStringLiteral(CORVANE_FIXTURES_DIR "/../qml/SettingsHarness.qml")));
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
         m_state = AppStateForeign::create(nullptr, nullptr);
         QVERIFY(m_state);
     }
@@ -164,7 +157,6 @@ private Q_SLOTS:
     }
 
 private:
-    static constexpr QSize kNarrow { 420, 640 };
 
     // Pictures at both sizes, once the animations of the step have settled.
     void shoot(const QString &name)
@@ -173,36 +165,13 @@ private:
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
-    static QCoro::Task<bool> storeToken(FileSecretStore &secrets, QString token)
-    {
-        const QStringList keysToLoad { keys::authToken };
-        co_await secrets.load(keysToLoad);
-        co_await secrets.setValue(keys::authToken, token);
-        co_return true;
-    }
-
     // A returning user: a token and a cached account, the tour not yet seen
     // and two programs stored for the custom mode.
     void signInBeforeStart()
     {
-        DemoClient client(m_service.port());
-        QCOMPARE(
-            client.post("api.corvane.test", "/auth/request-code", { { "email", "demo@corvane.test" } }).status, 200);
-        const auto verified = client.post("api.corvane.test", "/auth/verify-code",
-            { { "email", "demo@corvane.test" }, { "code", "123456" }, { "device_id", "0123456789abcdef" },
-                { "device_name", "Windows" } });
-        QCOMPARE(verified.status, 200);
-        const QString token = verified.object().value("token").toString();
-        const auto me = client.get("api.corvane.test", "/me", "Bearer " + token);
-        QCOMPARE(me.status, 200);
-
-        const QString appData = m_dir.filePath("data/Corvane/Corvane");
-        QVERIFY(QDir().mkpath(appData));
-        FileSecretStore secrets(appData + "/secrets.json");
-        QVERIFY(realAwait(m_clock, storeToken(secrets, token)));
-        auto prefs = JsonSettingsStore::open(appData + "/settings.json");
-        QVERIFY(prefs);
-        QVERIFY(prefs->setString(keys::meCache, QString::fromUtf8(me.body)));
+        QString failure;
+        const auto prefs = storeReturningUser(m_service.port(), m_dir.filePath("data/Corvane/Corvane"), &failure);
+        QVERIFY2(prefs, qPrintable(failure));
         QVERIFY(prefs->setStringList(keys::directApps, { "chrome.exe", "telegram.exe" }));
     }
 

@@ -3,21 +3,18 @@
 // core, all inside a loopback-only network namespace. The walk goes through
 // the screens with the keyboard and the pointer and checks what they show.
 
+#include "app_window.h"
 #include "core_lab/loopback_namespace.h"
 #include "demo_world.h"
 #include "main.h"
 #include "quick_driver.h"
-#include "real_await.h"
 #include "screens/login/login_view_model.h"
 #include "state/app_state.h"
 #include "state/app_state_qml.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QProcess>
 #include <QQuickItem>
 #include <QQuickView>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
@@ -45,14 +42,8 @@ private Q_SLOTS:
         const QString failure = m_world.start();
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
-        QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
-        QCoreApplication::setApplicationName(QStringLiteral("Corvane"));
-        m_view.resize(420, 640);
-        m_application = std::make_unique<Application>(HostContext { {}, m_view });
-        QVERIFY(realAwait(m_clock, m_application->main(), 20s));
-        QVERIFY(QTest::qWaitForWindowExposed(&m_view));
-        m_view.requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(&m_view));
+        const QString opened = startInWindow(m_clock, m_view, m_application);
+        QVERIFY2(opened.isEmpty(), qPrintable(opened));
     }
 
     void cleanupTestCase()

@@ -1,0 +1,28 @@
+#include "app_window.h"
+
+#include "real_await.h"
+
+#include <QTest>
+
+namespace corvane::test {
+
+QString startInWindow(RealClock &clock, QQuickView &view, std::unique_ptr<Application> &application, const QUrl &rootView)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
+    QCoreApplication::setApplicationName(QStringLiteral("Corvane"));
+    view.resize(420, 640);
+    HostContext host { {}, view };
+    if (!rootView.isEmpty())
+        host.rootView = rootView;
+    application = std::make_unique<Application>(host);
+    if (!realAwait(clock, application->main(), 20s))
+        return QStringLiteral("the root view did not load");
+    if (!QTest::qWaitForWindowExposed(&view))
+        return QStringLiteral("the window was never shown");
+    view.requestActivate();
+    if (!QTest::qWaitForWindowActive(&view))
+        return QStringLiteral("the window never became active");
+    return {};
+}
+
+} // namespace corvane::test

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "main.h"
+#include "platform/real_clock.h"
+
+#include <QQuickView>
+#include <QUrl>
+
+#include <memory>
+
+namespace corvane::test {
+
+// Starts the real application in `view` the way the host starts it, at the
+// narrow window size, and waits until the window is shown and active.
+// `rootView` replaces the root page when given. Answers why the window did
+// not come up, or empty.
+QString startInWindow(
+    RealClock &clock, QQuickView &view, std::unique_ptr<Application> &application, const QUrl &rootView = {});
+
+} // namespace corvane::test
