@@ -20,6 +20,7 @@
 #include <QQuickView>
 #include <QTest>
 #include <QTimer>
+#include <QThreadPool>
 
 #include <sys/resource.h>
 
@@ -131,7 +132,12 @@ int measure(int seconds)
     std::printf("press → «Защищено» on the screen: %lld ms\n", static_cast<long long>(walk.pressToProtectedMs));
     QTest::qWait(2000); // the status cross-fade and the first pulses have settled
     std::fputs("connected; measuring with the window shown\n", stderr);
+    int frames = 0;
+    const auto counting = QObject::connect(&view, &QQuickWindow::frameSwapped, [&frames] { ++frames; });
+    if (qEnvironmentVariableIsSet("POOL")) QThreadPool::globalInstance()->setMaxThreadCount(qEnvironmentVariableIntValue("POOL"));
     const double shownCpu = cpuOver(seconds);
+    QObject::disconnect(counting);
+    std::printf("frames drawn while shown: %.1f per second\n", double(frames) / seconds);
     view.hide();
     QTest::qWait(500);
     std::fputs("measuring with the window hidden\n", stderr);

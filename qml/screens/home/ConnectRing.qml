@@ -12,38 +12,22 @@ Item {
     }
     readonly property color tint: model.statusColor
     readonly property real buttonSize: 178
-    property real phase: 0
+    readonly property real phase: model.phase
 
     implicitWidth: 230
     implicitHeight: 230
 
-    NumberAnimation on phase {
-        id: cycle
-        from: 0
-        to: 1
-        duration: 2000
-        loops: Animation.Infinite
-        running: ring.model.animating
-    }
-    readonly property int epoch: model.animationEpoch
-    onEpochChanged: {
-        phase = 0
-        if (cycle.running)
-            cycle.restart()
-    }
-    readonly property bool animating: model.animating
-    onAnimatingChanged: if (!animating) phase = 0
-
+    // Each circle is one fixed picture, scaled and faded: a rectangle that
+    // changed its size every frame made the software renderer paint its
+    // corners anew each time.
     Repeater {
         model: 2
         Rectangle {
             required property int index
-            readonly property real diameter: ring.model.pulseDiameter(ring.phase, index)
             visible: ring.model.animation === "pulse"
-            anchors.centerIn: parent
-            width: diameter
-            height: diameter
-            radius: diameter / 2
+            anchors.fill: parent
+            radius: width / 2
+            scale: ring.model.pulseDiameter(ring.phase, index) / width
             color: "transparent"
             border.width: 2
             border.color: ring.tint

@@ -26,8 +26,15 @@ ConnectRingGesture::ConnectRingGesture(HomeContext context, QObject *parent)
     : QObject(parent)
     , m_context(context)
     , m_lastStatus(vpnStatusName(context.state.status()))
+    , m_cycleStart(context.clock.now())
 {
     connect(&m_context.state, &AppState::changed, this, &ConnectRingGesture::onStateChanged);
+    followAnimation(true);
+}
+
+ConnectRingGesture::~ConnectRingGesture()
+{
+    m_context.clock.unschedule(m_frameTimer);
 }
 
 QColor ConnectRingGesture::statusColor() const
@@ -64,6 +71,7 @@ void ConnectRingGesture::setWindowVisibility(int visibility)
     if (visibility == m_windowVisibility)
         return;
     m_windowVisibility = visibility;
+    followAnimation(false);
     Q_EMIT changed();
 }
 
@@ -72,9 +80,40 @@ void ConnectRingGesture::onStateChanged()
     const QString status = vpnStatusName(m_context.state.status());
     if (status != m_lastStatus) {
         m_lastStatus = status;
-        ++m_epoch;
+        m_cycleStart = m_context.clock.now();
+        // The frames of the new cycle count from its start.
+        followAnimation(true);
+    } else {
+        followAnimation(false);
     }
     Q_EMIT changed();
+}
+
+void ConnectRingGesture::followAnimation(bool restart)
+{
+    const Millis frame = !animating() ? Millis(0) : animation() == QLatin1String("sweep") ? sweepFrame : pulseFrame;
+    if (frame == m_frame && !restart)
+        return;
+    m_context.clock.unschedule(m_frameTimer);
+    m_frameTimer = 0;
+    m_frame = frame;
+    if (frame > Millis(0))
+        m_frameTimer = m_context.clock.schedule(frame, frame, [this] { showFrame(); });
+    showFrame();
+}
+
+void ConnectRingGesture::showFrame()
+{
+    const bool still = m_frame == Millis(0);
+    setPhase(still ? 0 : qreal((m_context.clock.now() - m_cycleStart) % periodMs) / periodMs);
+}
+
+void ConnectRingGesture::setPhase(qreal phase)
+{
+    if (phase == m_phase)
+        return;
+    m_phase = phase;
+    Q_EMIT phaseChanged();
 }
 
 void ConnectRingGesture::press(qreal x, qreal y)

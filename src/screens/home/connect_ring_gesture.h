@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/clock.h"
 #include "screens/home/home_context.h"
 
 #include <QColor>
@@ -24,8 +25,9 @@ class ConnectRingGesture : public QObject {
     Q_PROPERTY(QString animation READ animation NOTIFY changed)
     // Whether the animation runs: it moves and the window is seen.
     Q_PROPERTY(bool animating READ animating NOTIFY changed)
-    // Bumped on every status change; the animation restarts from 0 then.
-    Q_PROPERTY(int animationEpoch READ animationEpoch NOTIFY changed)
+    // Where the animation is, 0..1 of its period: it starts from 0 on every
+    // status change and moves a frame at a time while it runs; 0 otherwise.
+    Q_PROPERTY(qreal phase READ phase NOTIFY phaseChanged)
     Q_PROPERTY(int windowVisibility READ windowVisibility WRITE setWindowVisibility NOTIFY changed)
 
 public:
@@ -34,15 +36,22 @@ public:
     static constexpr qreal pulseFrom = 178;
     static constexpr qreal pulseTo = 230;
     static constexpr qreal pulseStartOpacity = 0.45;
+    static constexpr qint64 periodMs = 2000;
+    // The sweep turns 3° a frame at 60 frames a second. The pulse grows by
+    // less than a pixel a frame at 30, so more frames would look the same
+    // while each costs a software-rendered frame.
+    static constexpr Millis sweepFrame { 16 };
+    static constexpr Millis pulseFrame { 33 };
 
     explicit ConnectRingGesture(HomeContext context, QObject *parent = nullptr);
+    ~ConnectRingGesture() override;
 
     bool pressedLook() const { return m_pressedLook; }
     QColor statusColor() const;
     bool stopLit() const;
     QString animation() const;
     bool animating() const;
-    int animationEpoch() const { return m_epoch; }
+    qreal phase() const { return m_phase; }
     int windowVisibility() const { return m_windowVisibility; }
     // A QWindow::Visibility value.
     void setWindowVisibility(int visibility);
@@ -60,10 +69,16 @@ public:
 
 Q_SIGNALS:
     void changed();
+    void phaseChanged();
 
 private:
     void onStateChanged();
     void endPress();
+    // Starts, changes or stops the frame timer to suit the animation; a
+    // restart begins a new cycle's frames even at the same frame rate.
+    void followAnimation(bool restart);
+    void showFrame();
+    void setPhase(qreal phase);
 
     HomeContext m_context;
     bool m_down = false;
@@ -74,7 +89,10 @@ private:
     // Tells a late release of the look from an older press apart.
     int m_pressSerial = 0;
     QString m_lastStatus;
-    int m_epoch = 0;
+    qint64 m_cycleStart = 0;
+    qreal m_phase = 0;
+    Millis m_frame { 0 };
+    Clock::TimerId m_frameTimer = 0;
     int m_windowVisibility = 2; // QWindow::Windowed
 };
 

@@ -2,6 +2,7 @@
 #include "screens/home/connect_ring_gesture.h"
 #include "sync_await.h"
 
+#include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
 
@@ -141,36 +142,64 @@ private Q_SLOTS:
     void animationFollowsTheStatusAndTheWindow()
     {
         RingRig rig;
-        rig.world.engine->connectTime = 2s;
+        rig.world.engine->connectTime = 3s;
+        QSignalSpy frames(rig.ring.get(), &ConnectRingGesture::phaseChanged);
         QCOMPARE(rig.ring->animation(), "still");
         QVERIFY(!rig.ring->animating());
-        const int idleEpoch = rig.ring->animationEpoch();
+        rig.world.clock.advance(1s);
+        QCOMPARE(frames.size(), 0);
 
         auto attempt = rig.state->startVpn();
         QCOMPARE(rig.ring->animation(), "sweep");
         QVERIFY(rig.ring->animating());
         QCOMPARE(rig.ring->statusColor(), QColor(0xE8B93C));
-        const int connectingEpoch = rig.ring->animationEpoch();
-        QVERIFY(connectingEpoch != idleEpoch);
-        // Stage lines change nothing about the animation's timing.
+        QCOMPARE(rig.ring->phase(), 0.0);
+        // The sweep moves at 60 frames a second and starts over every two
+        // seconds; stage lines change nothing about its timing.
         rig.world.clock.advance(1s);
-        QCOMPARE(rig.ring->animationEpoch(), connectingEpoch);
+        QVERIFY2(frames.size() >= 60 && frames.size() <= 63, qPrintable(QString::number(frames.size())));
+        QVERIFY(qAbs(rig.ring->phase() - 0.5) <= 0.008);
+        rig.world.clock.advance(1100ms);
+        QCOMPARE(rig.ring->animation(), "sweep");
+        QVERIFY(rig.ring->phase() <= 0.05);
 
+        qint64 pulseStart = -1;
+        connect(rig.ring.get(), &ConnectRingGesture::changed, this, [&] {
+            if (pulseStart < 0 && rig.ring->animation() == "pulse")
+                pulseStart = rig.world.clock.now();
+        });
         syncAwait(rig.world.clock, std::move(attempt));
         QCOMPARE(rig.ring->animation(), "pulse");
-        QVERIFY(rig.ring->animationEpoch() != connectingEpoch);
         QCOMPARE(rig.ring->statusColor(), QColor(0x2FD483));
+        // The pulse, from its own start, at 30 frames a second.
+        frames.clear();
+        rig.world.clock.advance(1s);
+        QVERIFY2(frames.size() >= 29 && frames.size() <= 31, qPrintable(QString::number(frames.size())));
+        const qreal sinceStart
+            = qreal((rig.world.clock.now() - pulseStart) % ConnectRingGesture::periodMs) / ConnectRingGesture::periodMs;
+        QVERIFY2(rig.ring->phase() <= sinceStart && sinceStart - rig.ring->phase() <= 0.017,
+            qPrintable(QStringLiteral("%1 against %2").arg(rig.ring->phase()).arg(sinceStart)));
 
-        rig.ring->setWindowVisibility(QWindow::Minimized);
-        QVERIFY(!rig.ring->animating());
-        rig.ring->setWindowVisibility(QWindow::Hidden);
-        QVERIFY(!rig.ring->animating());
+        for (const auto unseen : { QWindow::Minimized, QWindow::Hidden }) {
+            rig.ring->setWindowVisibility(unseen);
+            QVERIFY(!rig.ring->animating());
+            QCOMPARE(rig.ring->phase(), 0.0);
+            frames.clear();
+            rig.world.clock.advance(1s);
+            QCOMPARE(frames.size(), 0);
+        }
         rig.ring->setWindowVisibility(QWindow::FullScreen);
         QVERIFY(rig.ring->animating());
+        rig.world.clock.advance(100ms);
+        QVERIFY(rig.ring->phase() > 0);
 
         syncAwait(rig.world.clock, rig.state->stopVpn());
         QCOMPARE(rig.ring->animation(), "still");
         QVERIFY(!rig.ring->animating());
+        QCOMPARE(rig.ring->phase(), 0.0);
+        frames.clear();
+        rig.world.clock.advance(1s);
+        QCOMPARE(frames.size(), 0);
     }
 
     void pulsesGrowAndFadeHalfAPeriodApart_data()
