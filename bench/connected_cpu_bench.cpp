@@ -20,7 +20,6 @@
 #include <QQuickView>
 #include <QTest>
 #include <QTimer>
-#include <QThreadPool>
 
 #include <sys/resource.h>
 
@@ -134,10 +133,9 @@ int measure(int seconds)
     std::fputs("connected; measuring with the window shown\n", stderr);
     int frames = 0;
     const auto counting = QObject::connect(&view, &QQuickWindow::frameSwapped, [&frames] { ++frames; });
-    if (qEnvironmentVariableIsSet("POOL")) QThreadPool::globalInstance()->setMaxThreadCount(qEnvironmentVariableIntValue("POOL"));
     const double shownCpu = cpuOver(seconds);
     QObject::disconnect(counting);
-    std::printf("frames drawn while shown: %.1f per second\n", double(frames) / seconds);
+    std::printf("frames drawn while shown: %.1f a second\n", double(frames) / seconds);
     view.hide();
     QTest::qWait(500);
     std::fputs("measuring with the window hidden\n", stderr);

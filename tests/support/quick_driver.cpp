@@ -1,7 +1,6 @@
 #include "quick_driver.h"
 
 #include <QDir>
-#include <QScreen>
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -96,7 +95,6 @@ QString shoot(QQuickWindow *window, const QString &name, const QList<QSize> &siz
         const QImage shot = window->grabWindow();
         const QString file
             = QDir(dir).filePath(QStringLiteral("%1-%2x%3.png").arg(name).arg(size.width()).arg(size.height()));
-        window->screen()->grabWindow(window->winId()).save(file + ".screen.png");
         if (shot.isNull() || !shot.save(file))
             return QStringLiteral("cannot save ") + file;
     }
