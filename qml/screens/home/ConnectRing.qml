@@ -17,17 +17,16 @@ Item {
     implicitWidth: 230
     implicitHeight: 230
 
-    // Each circle is one fixed picture, scaled and faded: a rectangle that
-    // changed its size every frame made the software renderer paint its
-    // corners anew each time.
     Repeater {
         model: 2
         Rectangle {
             required property int index
+            readonly property real diameter: ring.model.pulseDiameter(ring.phase, index)
             visible: ring.model.animation === "pulse"
-            anchors.fill: parent
-            radius: width / 2
-            scale: ring.model.pulseDiameter(ring.phase, index) / width
+            anchors.centerIn: parent
+            width: diameter
+            height: diameter
+            radius: diameter / 2
             color: "transparent"
             border.width: 2
             border.color: ring.tint
