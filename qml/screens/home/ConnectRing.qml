@@ -78,58 +78,20 @@ Item {
         transform: Translate { y: ring.model.pressedLook ? 3 : 0 }
         Behavior on scale { NumberAnimation { duration: 110; easing.type: Easing.OutCubic } }
 
-        SoftShadow {
-            visible: !ring.model.pressedLook
-            color: Qt.rgba(0, 0, 0, 0.45)
-            cornerRadius: width / 2
-            blur: 26
-            offsetY: 10
-        }
-        Rectangle {
-            anchors.fill: parent
-            radius: width / 2
-            border.width: 1
-            border.color: CvTheme.lineStrong
-            gradient: Gradient {
-                GradientStop { position: 0; color: "#1E2947" }
-                GradientStop { position: 1; color: CvTheme.cardBottom }
-            }
-        }
-
-        Column {
+        RingFace {
             anchors.centerIn: parent
-            spacing: 5
-            LineIcon {
-                anchors.horizontalCenter: parent.horizontalCenter
-                name: "power"
-                size: 30
-                lineWidth: 2.4
-                color: ring.model.stopLit ? ring.tint : CvTheme.text
-            }
-            Text {
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: "START"
-                color: ring.model.stopLit ? CvTheme.textTertiary : CvTheme.text
-                font.family: CvTheme.headingFont
-                font.pixelSize: 14
-                font.weight: Font.Bold
-                font.letterSpacing: 2
-            }
-            Rectangle {
-                anchors.horizontalCenter: parent.horizontalCenter
-                width: 26
-                height: 1
-                color: CvTheme.lineStrong
-            }
-            Text {
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: "STOP"
-                color: ring.model.stopLit ? ring.tint : CvTheme.textTertiary
-                font.family: CvTheme.headingFont
-                font.pixelSize: 14
-                font.weight: Font.Bold
-                font.letterSpacing: 2
-            }
+            // Room for the shadow: 13 px around the face and 10 px down.
+            width: parent.width + 2 * 24
+            height: width
+            faceSize: parent.width
+            shadowShown: !ring.model.pressedLook
+            faceTop: "#1E2947"
+            faceBottom: CvTheme.cardBottom
+            lineColor: CvTheme.lineStrong
+            iconColor: ring.model.stopLit ? ring.tint : CvTheme.text
+            startColor: ring.model.stopLit ? CvTheme.textTertiary : CvTheme.text
+            stopColor: ring.model.stopLit ? ring.tint : CvTheme.textTertiary
+            fontFamily: CvTheme.headingFont
         }
     }
 

@@ -1,0 +1,118 @@
+#include "screens/home/ring_face.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+#include <QtMath>
+
+#include <cmath>
+
+namespace corvane {
+
+namespace {
+
+constexpr qreal kIconSize = 30;
+constexpr qreal kIconLine = 2.4; // in the icon's 24-unit box
+constexpr qreal kSpacing = 5;
+constexpr qreal kDividerWidth = 26;
+constexpr qreal kLabelPixels = 14;
+constexpr qreal kLabelSpacing = 2;
+
+// The power sign in a 24-unit box: a stroke down from the top and a circle
+// of radius 8 open at the top, through (7.05, 6.05) and (16.95, 6.05).
+QPainterPath powerSign()
+{
+    QPainterPath path;
+    path.moveTo(12, 3);
+    path.lineTo(12, 11);
+    const QPointF centre(12, 6.05 + std::sqrt(64 - 4.95 * 4.95));
+    const qreal start = qRadiansToDegrees(std::atan2(centre.y() - 6.05, 7.05 - centre.x()));
+    const qreal end = qRadiansToDegrees(std::atan2(centre.y() - 6.05, 16.95 - centre.x()));
+    path.moveTo(7.05, 6.05);
+    path.arcTo(QRectF(centre.x() - 8, centre.y() - 8, 16, 16), start, 360 - (start - end));
+    return path;
+}
+
+} // namespace
+
+RingFace::RingFace(QQuickItem *parent)
+    : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+}
+
+void RingFace::paint(QPainter *painter)
+{
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QRectF face(
+        (width() - m_faceSize) / 2, (height() - m_faceSize) / 2, m_faceSize, m_faceSize);
+    if (m_shadowShown)
+        paintShadow(painter, face);
+    paintFace(painter, face);
+    paintLabels(painter, face);
+}
+
+void RingFace::paintShadow(QPainter *painter, const QRectF &face) const
+{
+    QColor colour(Qt::black);
+    colour.setAlphaF(shadowOpacity / shadowRings * 1.5);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(colour);
+    const QRectF below = face.translated(0, shadowOffset);
+    for (int ring = 1; ring <= shadowRings; ++ring) {
+        const qreal spread = shadowBlur / 2 * ring / shadowRings;
+        painter->drawEllipse(below.adjusted(-spread, -spread, spread, spread));
+    }
+}
+
+void RingFace::paintFace(QPainter *painter, const QRectF &face) const
+{
+    QLinearGradient fill(face.topLeft(), face.bottomLeft());
+    fill.setColorAt(0, m_faceTop);
+    fill.setColorAt(1, m_faceBottom);
+    painter->setBrush(fill);
+    // A one-pixel border inside the face's edge.
+    painter->setPen(QPen(m_lineColor, 1));
+    painter->drawEllipse(face.adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
+void RingFace::paintLabels(QPainter *painter, const QRectF &face) const
+{
+    QFont font(m_fontFamily);
+    font.setPixelSize(int(kLabelPixels));
+    font.setWeight(QFont::Bold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, kLabelSpacing);
+    const QFontMetricsF metrics(font);
+    const qreal labelHeight = std::ceil(metrics.height());
+    const qreal columnHeight = kIconSize + kSpacing + labelHeight + kSpacing + 1 + kSpacing + labelHeight;
+    const qreal centreX = face.center().x();
+    // Whole pixels, as a centred column of items lands.
+    qreal y = std::round(face.center().y() - columnHeight / 2);
+
+    painter->save();
+    painter->translate(centreX - kIconSize / 2, y);
+    painter->scale(kIconSize / 24, kIconSize / 24);
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(QPen(m_iconColor, kIconLine, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter->drawPath(powerSign());
+    painter->restore();
+    y += kIconSize + kSpacing;
+
+    painter->setFont(font);
+    const auto label = [&](const QString &text, const QColor &colour) {
+        const qreal textWidth = metrics.horizontalAdvance(text);
+        painter->setPen(colour);
+        painter->drawText(QPointF(centreX - textWidth / 2, y + metrics.ascent()), text);
+        y += labelHeight;
+    };
+    label(QStringLiteral("START"), m_startColor);
+    y += kSpacing;
+    painter->fillRect(QRectF(centreX - kDividerWidth / 2, y, kDividerWidth, 1), m_lineColor);
+    y += 1 + kSpacing;
+    label(QStringLiteral("STOP"), m_stopColor);
+}
+
+} // namespace corvane

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QColor>
+#include <QQuickPaintedItem>
+#include <QtQml/qqml.h>
+
+namespace corvane {
+
+// The connect ring's button as one picture: its soft shadow, the face with
+// its border, the power sign, START, the divider and STOP, centred in the
+// item. It changes only with the status or a press, so it is painted then
+// and not again: drawn as a dozen items, the software renderer repainted all
+// of them under every frame of the pulse around it.
+class RingFace : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(qreal faceSize MEMBER m_faceSize WRITE setFaceSize NOTIFY lookChanged)
+    Q_PROPERTY(bool shadowShown MEMBER m_shadowShown WRITE setShadowShown NOTIFY lookChanged)
+    Q_PROPERTY(QColor faceTop MEMBER m_faceTop WRITE setFaceTop NOTIFY lookChanged)
+    Q_PROPERTY(QColor faceBottom MEMBER m_faceBottom WRITE setFaceBottom NOTIFY lookChanged)
+    Q_PROPERTY(QColor lineColor MEMBER m_lineColor WRITE setLineColor NOTIFY lookChanged)
+    Q_PROPERTY(QColor iconColor MEMBER m_iconColor WRITE setIconColor NOTIFY lookChanged)
+    Q_PROPERTY(QColor startColor MEMBER m_startColor WRITE setStartColor NOTIFY lookChanged)
+    Q_PROPERTY(QColor stopColor MEMBER m_stopColor WRITE setStopColor NOTIFY lookChanged)
+    Q_PROPERTY(QString fontFamily MEMBER m_fontFamily WRITE setFontFamily NOTIFY lookChanged)
+
+public:
+    // The shadow: black at 0.45 spread 26 px wide, 10 px down, in 8 rings.
+    static constexpr qreal shadowBlur = 26;
+    static constexpr qreal shadowOffset = 10;
+    static constexpr int shadowRings = 8;
+    static constexpr qreal shadowOpacity = 0.45;
+
+    explicit RingFace(QQuickItem *parent = nullptr);
+
+    void setFaceSize(qreal size) { change(m_faceSize, size); }
+    void setShadowShown(bool shown) { change(m_shadowShown, shown); }
+    void setFaceTop(const QColor &color) { change(m_faceTop, color); }
+    void setFaceBottom(const QColor &color) { change(m_faceBottom, color); }
+    void setLineColor(const QColor &color) { change(m_lineColor, color); }
+    void setIconColor(const QColor &color) { change(m_iconColor, color); }
+    void setStartColor(const QColor &color) { change(m_startColor, color); }
+    void setStopColor(const QColor &color) { change(m_stopColor, color); }
+    void setFontFamily(const QString &family) { change(m_fontFamily, family); }
+
+    void paint(QPainter *painter) override;
+
+Q_SIGNALS:
+    void lookChanged();
+
+private:
+    template <typename T>
+    void change(T &field, const T &value)
+    {
+        if (field == value)
+            return;
+        field = value;
+        Q_EMIT lookChanged();
+        update();
+    }
+    void paintShadow(QPainter *painter, const QRectF &face) const;
+    void paintFace(QPainter *painter, const QRectF &face) const;
+    void paintLabels(QPainter *painter, const QRectF &face) const;
+
+    qreal m_faceSize = 0;
+    bool m_shadowShown = true;
+    QColor m_faceTop;
+    QColor m_faceBottom;
+    QColor m_lineColor;
+    QColor m_iconColor;
+    QColor m_startColor;
+    QColor m_stopColor;
+    QString m_fontFamily;
+};
+
+} // namespace corvane
