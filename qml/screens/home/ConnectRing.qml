@@ -80,9 +80,6 @@ Item {
 
         RingFace {
             anchors.centerIn: parent
-            // Room for the shadow: 13 px around the face and 10 px down.
-            width: parent.width + 2 * 24
-            height: width
             faceSize: parent.width
             shadowShown: !ring.model.pressedLook
             faceTop: "#1E2947"

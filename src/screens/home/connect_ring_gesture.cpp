@@ -78,14 +78,13 @@ void ConnectRingGesture::setWindowVisibility(int visibility)
 void ConnectRingGesture::onStateChanged()
 {
     const QString status = vpnStatusName(m_context.state.status());
-    if (status != m_lastStatus) {
+    const bool newCycle = status != m_lastStatus;
+    if (newCycle) {
         m_lastStatus = status;
         m_cycleStart = m_context.clock.now();
-        // The frames of the new cycle count from its start.
-        followAnimation(true);
-    } else {
-        followAnimation(false);
     }
+    // The frames of a new cycle count from its start.
+    followAnimation(newCycle);
     Q_EMIT changed();
 }
 

@@ -21,7 +21,7 @@ constexpr qreal kDividerWidth = 26;
 constexpr qreal kLabelPixels = 14;
 constexpr qreal kLabelSpacing = 2;
 
-// The power sign in a 24-unit box: a stroke down from the top and a circle
+// LineIcon's "power" in its 24-unit box: a stroke down from the top and a circle
 // of radius 8 open at the top, through (7.05, 6.05) and (16.95, 6.05).
 QPainterPath powerSign()
 {
@@ -42,6 +42,15 @@ RingFace::RingFace(QQuickItem *parent)
     : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
+}
+
+void RingFace::setFaceSize(qreal size)
+{
+    change(m_faceSize, size);
+    // The shadow reaches half its blur around the face, moved down by its
+    // offset; one pixel more keeps its anti-aliased edge inside.
+    const qreal side = size + 2 * (shadowBlur / 2 + shadowOffset + 1);
+    setImplicitSize(side, side);
 }
 
 void RingFace::paint(QPainter *painter)

@@ -33,7 +33,8 @@ public:
 
     explicit RingFace(QQuickItem *parent = nullptr);
 
-    void setFaceSize(qreal size) { change(m_faceSize, size); }
+    // Also sizes the item: the face with room for its shadow around it.
+    void setFaceSize(qreal size);
     void setShadowShown(bool shown) { change(m_shadowShown, shown); }
     void setFaceTop(const QColor &color) { change(m_faceTop, color); }
     void setFaceBottom(const QColor &color) { change(m_faceBottom, color); }
