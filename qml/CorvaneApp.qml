@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Corvane
 
 // The root view: a stack of pages inside the window chrome. Its first page
@@ -24,10 +23,10 @@ Rectangle {
         if (homeFirst)
             starter.homeGone()
         homeFirst = signedIn
-        pages.clear(StackView.Immediate)
+        pages.clear()
         if (signedIn && !homePage)
             homePage = Qt.createComponent("screens/HomeScreen.qml")
-        const page = pages.push(signedIn ? homePage : loginPage, {}, StackView.Immediate)
+        const page = pages.push(signedIn ? homePage : loginPage, {}, true)
         if (signedIn) {
             if (page.settingsRequested !== undefined)
                 page.settingsRequested.connect(openSettings)
@@ -52,7 +51,7 @@ Rectangle {
     DesktopFrame {
         anchors.fill: parent
 
-        StackView {
+        PageStack {
             id: pages
             objectName: "pages"
             anchors.fill: parent

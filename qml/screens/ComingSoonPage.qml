@@ -1,10 +1,10 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Corvane
 
 // A section whose screen is not in this version yet says so plainly.
 AuroraBackground {
     id: page
+    property PageStack pageStack
     property string title
 
     PageHeader {
@@ -12,7 +12,7 @@ AuroraBackground {
         y: 8
         width: parent.width - 44
         title: page.title
-        onBack: page.StackView.view.pop()
+        onBack: page.pageStack.pop()
     }
 
     Column {

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Corvane
 
 // The programs that go around the tunnel in the "Свой" mode, as stored. The
@@ -7,6 +6,7 @@ import Corvane
 // this page only shows the list and lets the user take programs off it.
 AuroraBackground {
     id: page
+    property PageStack pageStack
     required property SettingsScreenModel model
 
     Flickable {
@@ -27,7 +27,7 @@ AuroraBackground {
             PageHeader {
                 width: parent.width
                 title: "Приложения мимо VPN"
-                onBack: page.StackView.view.pop()
+                onBack: page.pageStack.pop()
             }
             Text {
                 objectName: "directAppsNote"

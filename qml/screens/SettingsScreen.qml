@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Corvane
 
 // Settings: the route modes, the tiles, sign-out and the version line. The
@@ -9,23 +8,24 @@ AuroraBackground {
     id: screen
     // Runs the guided tour once this page has closed.
     property QtObject tourStarter
+    property PageStack pageStack
     readonly property SettingsScreenModel model: SettingsScreenModel {
         tourStarter: screen.tourStarter
     }
 
     function open(component, properties) {
-        screen.StackView.view.push(component, properties)
+        screen.pageStack.push(component, properties)
     }
 
     Connections {
         target: screen.model
         // Closing takes this page off together with anything it opened.
         function onCloseRequested() {
-            const view = screen.StackView.view
+            const view = screen.pageStack
             if (!view)
                 return
             while (view.depth > 1 && view.currentItem !== screen)
-                view.pop(StackView.Immediate)
+                view.pop(true)
             if (view.currentItem === screen)
                 view.pop()
         }
@@ -61,7 +61,7 @@ AuroraBackground {
             PageHeader {
                 width: parent.width
                 title: "Настройки"
-                onBack: screen.StackView.view.pop()
+                onBack: screen.pageStack.pop()
             }
             Item { width: 1; height: 14 }
             Kicker { label: "Маршрут" }

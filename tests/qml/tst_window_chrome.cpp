@@ -4,6 +4,7 @@
 #include "platform/window_manager_qml.h"
 #include "state/app_state_qml.h"
 
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -101,6 +102,54 @@ private Q_SLOTS:
         tap(button.get());
         QCOMPARE(button->property("taps").toInt(), 1);
         QVERIFY(QTest::qWaitFor([&] { return qFuzzyCompare(button->opacity(), 0.55); }, 1000));
+    }
+
+    void pageStackSettlesEveryMove()
+    {
+        auto stack = create("import QtQuick\nimport Corvane\nPageStack {\n width: 300; height: 150\n"
+                            " property Component page: Component { Item { property PageStack pageStack } }\n}");
+        QVERIFY(stack);
+        const auto push = [&](bool immediate) {
+            QVariant page;
+            QMetaObject::invokeMethod(stack.get(), "push", Q_RETURN_ARG(QVariant, page),
+                Q_ARG(QVariant, stack->property("page")), Q_ARG(QVariant, QVariantMap()), Q_ARG(QVariant, immediate));
+            return page.value<QQuickItem *>();
+        };
+        const auto pop = [&](bool immediate) { QMetaObject::invokeMethod(stack.get(), "pop", Q_ARG(QVariant, immediate)); };
+
+        QQuickItem *first = push(true);
+        QVERIFY(first);
+        QCOMPARE(first->property("pageStack").value<QQuickItem *>(), stack.get());
+        QCOMPARE(first->width(), 300.0);
+        QVERIFY(!stack->property("busy").toBool());
+
+        // A second push while the first slide runs finishes that slide at once.
+        QQuickItem *second = push(false);
+        QVERIFY(stack->property("busy").toBool());
+        QCOMPARE(second->x(), 300.0);
+        QQuickItem *third = push(false);
+        QCOMPARE(second->x(), 0.0);
+        QVERIFY(!first->isVisible());
+        QVERIFY(second->isVisible());
+        QTRY_VERIFY(!stack->property("busy").toBool());
+        QCOMPARE(third->x(), 0.0);
+        QVERIFY(!second->isVisible());
+        QCOMPARE(stack->property("depth").toInt(), 3);
+
+        // Popping slides the page below back and destroys the one taken off.
+        QPointer<QQuickItem> taken(third);
+        pop(false);
+        QVERIFY(second->isVisible());
+        QCOMPARE(stack->property("currentItem").value<QQuickItem *>(), second);
+        QTRY_VERIFY(!taken);
+        QCOMPARE(second->x(), 0.0);
+
+        // The last page stays.
+        pop(true);
+        pop(true);
+        QCOMPARE(stack->property("depth").toInt(), 1);
+        QCOMPARE(stack->property("currentItem").value<QQuickItem *>(), first);
+        QVERIFY(first->isVisible());
     }
 
 private:
