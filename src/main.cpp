@@ -23,9 +23,11 @@
 #include "state/app_state_qml.h"
 #include "vpn/engine_context.h"
 
+#include <QCoro/QCoroSignal>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickView>
 
@@ -140,6 +142,13 @@ QCoro::Task<> Application::startUp(std::shared_ptr<bool> mounted)
         wm.show();
         wm.focus();
 
+        // The root view's files compile on the engine's loader thread while
+        // the stores open; mounting it (step 9) then finds them ready.
+        registerQmlTypes();
+        auto *engine = m_host.view.engine();
+        engine->addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent rootViewAhead(engine, m_host.rootView, QQmlComponent::Asynchronous);
+
         // 3. The stores.
         QString storeError;
         p.prefs
@@ -174,11 +183,10 @@ QCoro::Task<> Application::startUp(std::shared_ptr<bool> mounted)
             p.state->requestRefreshAccount();
 
         // 9. The root view.
-        registerQmlTypes();
         AppStateForeign::setInstance(p.state.get());
         WindowManagerForeign::setInstance(p.windowManager.get());
-        auto *engine = m_host.view.engine();
-        engine->addImportPath(QStringLiteral("qrc:/"));
+        while (rootViewAhead.isLoading())
+            co_await qCoro(&rootViewAhead, &QQmlComponent::statusChanged);
         m_host.view.setResizeMode(QQuickView::SizeRootObjectToView);
         m_host.view.setSource(m_host.rootView);
         if (m_host.view.status() != QQuickView::Ready) {
