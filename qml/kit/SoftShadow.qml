@@ -1,31 +1,14 @@
 import QtQuick
+import Corvane
 
 // A blurred shadow or glow under a rounded rectangle of the parent's size,
-// drawn as stacked translucent layers (graphical effects need GL, which the
-// software renderer lacks).
-Item {
-    id: shadow
-    property color color: "#000000"
-    property real cornerRadius: 0
-    property real blur: 20
+// moved down by `offsetY`: stacked translucent layers painted once into one
+// picture (graphical effects need GL, which the software renderer lacks).
+SoftShadowPainter {
     property real offsetY: 0
-    readonly property int layers: 8
 
-    anchors.fill: parent
-    anchors.topMargin: offsetY
-    anchors.bottomMargin: -offsetY
-
-    Repeater {
-        model: shadow.layers
-        Rectangle {
-            required property int index
-            readonly property real spread: shadow.blur / 2 * (index + 1) / shadow.layers
-            x: -spread
-            y: -spread
-            width: shadow.width + 2 * spread
-            height: shadow.height + 2 * spread
-            radius: shadow.cornerRadius + spread
-            color: Qt.rgba(shadow.color.r, shadow.color.g, shadow.color.b, shadow.color.a / shadow.layers * 1.5)
-        }
-    }
+    x: -reach
+    y: offsetY - reach
+    width: parent.width + 2 * reach
+    height: parent.height + 2 * reach
 }

@@ -1,5 +1,7 @@
 #include "screens/home/ring_face.h"
 
+#include "widgets/soft_shadow_painter.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -39,7 +41,7 @@ QPainterPath powerSign()
 } // namespace
 
 RingFace::RingFace(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : PaintedLook(parent)
 {
     setAntialiasing(true);
 }
@@ -58,23 +60,13 @@ void RingFace::paint(QPainter *painter)
     painter->setRenderHint(QPainter::Antialiasing);
     const QRectF face(
         (width() - m_faceSize) / 2, (height() - m_faceSize) / 2, m_faceSize, m_faceSize);
-    if (m_shadowShown)
-        paintShadow(painter, face);
+    if (m_shadowShown) {
+        QColor shadow(Qt::black);
+        shadow.setAlphaF(float(shadowOpacity));
+        paintSoftShadow(*painter, face.translated(0, shadowOffset), m_faceSize / 2, shadowBlur, shadow);
+    }
     paintFace(painter, face);
     paintLabels(painter, face);
-}
-
-void RingFace::paintShadow(QPainter *painter, const QRectF &face) const
-{
-    QColor colour(Qt::black);
-    colour.setAlphaF(shadowOpacity / shadowRings * 1.5);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(colour);
-    const QRectF below = face.translated(0, shadowOffset);
-    for (int ring = 1; ring <= shadowRings; ++ring) {
-        const qreal spread = shadowBlur / 2 * ring / shadowRings;
-        painter->drawEllipse(below.adjusted(-spread, -spread, spread, spread));
-    }
 }
 
 void RingFace::paintFace(QPainter *painter, const QRectF &face) const

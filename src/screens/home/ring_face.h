@@ -1,8 +1,8 @@
 #pragma once
 
+#include "widgets/painted_look.h"
+
 #include <QColor>
-#include <QQuickPaintedItem>
-#include <QtQml/qqml.h>
 
 namespace corvane {
 
@@ -11,7 +11,7 @@ namespace corvane {
 // item. It changes only with the status or a press, so it is painted then
 // and not again: drawn as a dozen items, the software renderer repainted all
 // of them under every frame of the pulse around it.
-class RingFace : public QQuickPaintedItem {
+class RingFace : public PaintedLook {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(qreal faceSize MEMBER m_faceSize WRITE setFaceSize NOTIFY lookChanged)
@@ -25,10 +25,9 @@ class RingFace : public QQuickPaintedItem {
     Q_PROPERTY(QString fontFamily MEMBER m_fontFamily WRITE setFontFamily NOTIFY lookChanged)
 
 public:
-    // The shadow: black at 0.45 spread 26 px wide, 10 px down, in 8 rings.
+    // The shadow: black at 0.45 spread 26 px wide, 10 px down.
     static constexpr qreal shadowBlur = 26;
     static constexpr qreal shadowOffset = 10;
-    static constexpr int shadowRings = 8;
     static constexpr qreal shadowOpacity = 0.45;
 
     explicit RingFace(QQuickItem *parent = nullptr);
@@ -46,20 +45,7 @@ public:
 
     void paint(QPainter *painter) override;
 
-Q_SIGNALS:
-    void lookChanged();
-
 private:
-    template <typename T>
-    void change(T &field, const T &value)
-    {
-        if (field == value)
-            return;
-        field = value;
-        Q_EMIT lookChanged();
-        update();
-    }
-    void paintShadow(QPainter *painter, const QRectF &face) const;
     void paintFace(QPainter *painter, const QRectF &face) const;
     void paintLabels(QPainter *painter, const QRectF &face) const;
 
