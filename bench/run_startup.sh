@@ -24,5 +24,4 @@ JSON
 export CORVANE_DEV_SERVICE="$work/service.json" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} CORVANE_CLOSE_AFTER_FIRST_FRAME=1
 
-build-bench/bench/bench_startup "$runs" build-bench/bench/bench_minimal_window
-build-bench/bench/bench_startup "$runs" build-bench/host/corvane
+build-bench/bench/bench_startup "$runs" build-bench/bench/bench_minimal_window build-bench/host/corvane

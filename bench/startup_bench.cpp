@@ -1,7 +1,8 @@
-// Usage: bench_startup RUNS PROGRAM [ARGS...]
-// Starts PROGRAM RUNS times (it must print "first frame after" on standard
-// error and then exit by itself) and prints the median and spread of the
-// time from spawn to that line, and of the child's peak resident memory.
+// Usage: bench_startup RUNS PROGRAM [PROGRAM...]
+// Starts each PROGRAM RUNS times, in turns (each must print "first frame
+// after" on standard error and then exit by itself), and prints the median
+// and spread of the time from spawn to that line, the median of the child's
+// peak resident memory, and how each program compares with the first.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QList>
@@ -70,21 +71,34 @@ double median(QList<double> values)
 int main(int argc, char **argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s RUNS PROGRAM [ARGS...]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s RUNS PROGRAM [PROGRAM...]\n", argv[0]);
         return 2;
     }
     const int runs = std::max(1, std::atoi(argv[1]));
-    QList<double> frames, rss;
-    runOnce(argv + 2); // warm the file cache
-    for (int i = 0; i < runs; ++i) {
-        const auto run = runOnce(argv + 2);
-        if (run.exitCode != 0 || run.firstFrameMs < 0)
-            return 1;
-        frames << run.firstFrameMs;
-        rss << run.peakRssMb;
+    const int programs = argc - 2;
+    QList<QList<double>> frames(programs), rss(programs);
+    // Taken in turns, so a machine that slows down or speeds up during the
+    // run weighs on every program alike.
+    for (int round = -1; round < runs; ++round) {
+        for (int program = 0; program < programs; ++program) {
+            char *command[] = { argv[2 + program], nullptr };
+            const auto run = runOnce(command);
+            if (run.exitCode != 0 || run.firstFrameMs < 0)
+                return 1;
+            if (round < 0)
+                continue; // warms the file cache
+            frames[program] << run.firstFrameMs;
+            rss[program] << run.peakRssMb;
+        }
     }
-    std::printf("%s: first frame median %.1f ms (min %.1f, max %.1f), peak RSS median %.1f MB over %d runs\n", argv[2],
-        median(frames), *std::min_element(frames.begin(), frames.end()),
-        *std::max_element(frames.begin(), frames.end()), median(rss), runs);
+    for (int program = 0; program < programs; ++program) {
+        const auto &times = frames[program];
+        std::printf("%s: first frame median %.1f ms (min %.1f, max %.1f), peak RSS median %.1f MB over %d runs\n",
+            argv[2 + program], median(times), *std::min_element(times.begin(), times.end()),
+            *std::max_element(times.begin(), times.end()), median(rss[program]), runs);
+        if (program > 0)
+            std::printf("  against the first: %.2fx the time, %.2fx the memory\n", median(times) / median(frames[0]),
+                median(rss[program]) / median(rss[0]));
+    }
     return 0;
 }
