@@ -22,6 +22,7 @@
 #include "state/app_state.h"
 #include "state/app_state_qml.h"
 #include "vpn/engine_context.h"
+#include "widgets/cv_theme.h"
 
 #include <QCoro/QCoroSignal>
 #include <QDir>
@@ -42,6 +43,8 @@ namespace {
 constexpr QSize kMinimumWindowSize(420, 640);
 const QColor kWindowBackground(7, 11, 20);
 const QString kTitle = QStringLiteral("Corvane");
+// Programs the launch clean-up runs wait for the first frame, this long at most.
+constexpr Millis kProgramsHeldAtLaunch = 2s;
 
 } // namespace
 
@@ -76,6 +79,8 @@ Application::Application(HostContext host)
     : m_host(std::move(host))
     , m_parts(std::make_unique<Parts>())
 {
+    // Built on a worker thread while the window and the root view are.
+    CvTheme::startLoadingFonts();
 }
 
 Application::~Application()
@@ -172,6 +177,7 @@ QCoro::Task<> Application::startUp(std::shared_ptr<bool> mounted)
 
         // 7. The application state, which starts the engine's clean-up and its timers.
         p.processes = std::make_unique<QtProcessRunner>(p.clock);
+        p.processes->hold(kProgramsHeldAtLaunch);
         p.lifecycle = std::make_unique<QtAppLifecycle>(m_host.view, p.clock);
         p.prober = std::make_unique<SocketServerProber>(p.clock);
         const EngineContext engineContext { p.clock, *p.processes, p.service, p.paths };
@@ -195,6 +201,9 @@ QCoro::Task<> Application::startUp(std::shared_ptr<bool> mounted)
             co_return;
         }
         *mounted = true;
+        // Received on the state's thread: a threaded renderer swaps frames on its own.
+        QObject::connect(&m_host.view, &QQuickWindow::frameSwapped, p.state.get(),
+            [&processes = *p.processes] { processes.release(); }, Qt::SingleShotConnection);
     }
 }
 

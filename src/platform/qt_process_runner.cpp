@@ -1,10 +1,13 @@
 #include "platform/qt_process_runner.h"
 
+#include "common/completion.h"
 #include "platform/process_end.h"
 #include "platform/qt_child_process.h"
 
 #include <QCoro/QCoroSignal>
 #include <QPointer>
+
+#include <utility>
 
 namespace corvane {
 
@@ -13,8 +16,31 @@ QtProcessRunner::QtProcessRunner(Clock &clock)
 {
 }
 
+QtProcessRunner::~QtProcessRunner()
+{
+    m_clock.unschedule(m_holdLimit);
+}
+
+void QtProcessRunner::hold(Millis limit)
+{
+    if (m_held)
+        return;
+    m_held = std::make_shared<Completion>();
+    m_holdLimit = m_clock.schedule(limit, Millis { 0 }, [this] { release(); });
+}
+
+void QtProcessRunner::release()
+{
+    m_clock.unschedule(std::exchange(m_holdLimit, 0));
+    if (const auto held = std::exchange(m_held, nullptr))
+        held->finish();
+}
+
 QCoro::Task<ProcessResult> QtProcessRunner::run(QString program, QStringList arguments, Millis limit)
 {
+    const auto held = m_held;
+    if (held)
+        co_await Completion::wait(held);
     Clock &clock = m_clock;
     const std::unique_ptr<QProcess, void (*)(QProcess *)> process(new QProcess, [](QProcess *p) {
         // Queued signals of the process may still be on their way.

@@ -2,7 +2,11 @@
 
 #include "platform/process_runner.h"
 
+#include <memory>
+
 namespace corvane {
+
+class Completion;
 
 // Runs programs through QProcess with argument lists, never through a
 // shell. Time limits come from the injected clock, which must outlive
@@ -22,8 +26,19 @@ public:
     std::unique_ptr<ChildProcess> start(const QString &program, const QStringList &arguments,
         const QString &workingDirectory, const QProcessEnvironment &environment, QString *error = nullptr) override;
 
+    ~QtProcessRunner() override;
+
+    // Runs asked for until release(), or until `limit` has passed, wait
+    // before starting their program. At launch the programs of the clean-up
+    // wait for the first frame, so they do not compete with it for the
+    // processor.
+    void hold(Millis limit);
+    void release();
+
 private:
     Clock &m_clock;
+    std::shared_ptr<Completion> m_held;
+    Clock::TimerId m_holdLimit = 0;
 };
 
 } // namespace corvane

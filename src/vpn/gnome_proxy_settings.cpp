@@ -1,6 +1,6 @@
 #include "vpn/gnome_proxy_settings.h"
 
-#include "vpn/completion.h"
+#include "common/completion.h"
 #include "vpn/local_xray_engine.h"
 #include "vpn/system_tool.h"
 #include "vpn/vpn_log.h"

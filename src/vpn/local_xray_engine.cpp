@@ -3,7 +3,7 @@
 #include "common/detached.h"
 #include "common/failure.h"
 #include "platform/process_runner.h"
-#include "vpn/completion.h"
+#include "common/completion.h"
 #include "vpn/vpn_log.h"
 
 #include <QDir>

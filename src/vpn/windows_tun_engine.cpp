@@ -3,7 +3,7 @@
 #include "common/detached.h"
 #include "tunnel/adapter_folder.h"
 #include "tunnel/server_addresses.h"
-#include "vpn/completion.h"
+#include "common/completion.h"
 #include "vpn/vpn_log.h"
 
 #include <QDir>

@@ -5,6 +5,9 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 
+#include <future>
+#include <mutex>
+
 Q_LOGGING_CATEGORY(lcTheme, "corvane.theme")
 
 namespace corvane {
@@ -12,6 +15,28 @@ namespace corvane {
 namespace {
 
 const QString kFontDir = QStringLiteral(":/assets/fonts");
+
+// The font database is safe to fill from any thread.
+int loadBundledFonts()
+{
+    int count = 0;
+    const auto files = QDir(kFontDir).entryList({ QStringLiteral("*.ttf") }, QDir::Files);
+    for (const auto &file : files) {
+        if (QFontDatabase::addApplicationFont(kFontDir + '/' + file) < 0)
+            qCWarning(lcTheme) << "could not load the font" << file;
+        else
+            ++count;
+    }
+    if (count == 0)
+        qCWarning(lcTheme) << "no bundled fonts in" << kFontDir << "- text falls back to the system font";
+    return count;
+}
+
+std::shared_future<int> &fontsLoaded()
+{
+    static std::shared_future<int> loaded;
+    return loaded;
+}
 
 } // namespace
 
@@ -25,22 +50,16 @@ CvTheme::CvTheme(QObject *parent)
     }
 }
 
+void CvTheme::startLoadingFonts()
+{
+    static std::once_flag started;
+    std::call_once(started, [] { fontsLoaded() = std::async(std::launch::async, loadBundledFonts).share(); });
+}
+
 int CvTheme::loadFonts()
 {
-    static const int loaded = [] {
-        int count = 0;
-        const auto files = QDir(kFontDir).entryList({ QStringLiteral("*.ttf") }, QDir::Files);
-        for (const auto &file : files) {
-            if (QFontDatabase::addApplicationFont(kFontDir + '/' + file) < 0)
-                qCWarning(lcTheme) << "could not load the font" << file;
-            else
-                ++count;
-        }
-        if (count == 0)
-            qCWarning(lcTheme) << "no bundled fonts in" << kFontDir << "- text falls back to the system font";
-        return count;
-    }();
-    return loaded;
+    startLoadingFonts();
+    return fontsLoaded().get();
 }
 
 QColor CvTheme::statusColor(const QString &status)

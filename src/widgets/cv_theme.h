@@ -40,7 +40,12 @@ public:
     static QString headingFont() { return QStringLiteral("Unbounded"); }
     static QString emojiFont() { return QStringLiteral("Noto Color Emoji"); }
 
-    // Loads every bundled font; answers how many loaded. Safe to call again.
+    // Starts loading every bundled font on a worker thread, once per
+    // process. Started at launch, the font database is built while the
+    // window and the root view are.
+    static void startLoadingFonts();
+    // Waits for the bundled fonts (starting their load if nothing has);
+    // answers how many loaded.
     static int loadFonts();
 
     // The colour of a connection state wherever it is shown: "disconnected",

@@ -25,8 +25,18 @@ void GradientTextPainter::setFont(const QFont &font)
     measure();
 }
 
+void GradientTextPainter::componentComplete()
+{
+    PaintedLook::componentComplete();
+    measure();
+}
+
 void GradientTextPainter::measure()
 {
+    // Text and font arrive one after the other while the item is built;
+    // measuring in between would load a font that is never shown.
+    if (!isComponentComplete())
+        return;
     const QFontMetricsF metrics(m_font);
     setImplicitSize(metrics.horizontalAdvance(m_text), metrics.height());
 }

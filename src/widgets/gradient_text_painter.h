@@ -30,6 +30,9 @@ public:
 
     void paint(QPainter *painter) override;
 
+protected:
+    void componentComplete() override;
+
 private:
     void measure();
 

@@ -117,6 +117,28 @@ private Q_SLOTS:
         QVERIFY2(elapsed.elapsed() >= 300 && elapsed.elapsed() < 3000, qPrintable(QString::number(elapsed.elapsed())));
     }
 
+    void heldRunsStartOnReleaseOrAtTheLimit()
+    {
+        RealClock clock;
+        QtProcessRunner runner(clock);
+        QTemporaryDir dir;
+        const QString marker = dir.filePath("ran");
+        runner.hold(30s);
+        auto held = runner.run("touch", { marker }, 10s);
+        QTest::qWait(200);
+        QVERIFY(!QFile::exists(marker));
+        runner.release();
+        QVERIFY(realAwait(clock, std::move(held)).finished);
+        QVERIFY(QFile::exists(marker));
+
+        // Never released: the limit lets it go.
+        QElapsedTimer elapsed;
+        elapsed.start();
+        runner.hold(300ms);
+        QVERIFY(realAwait(clock, runner.run("true", {}, 10s)).finished);
+        QVERIFY2(elapsed.elapsed() >= 300, qPrintable(QString::number(elapsed.elapsed())));
+    }
+
     void childOutputArrivesAsLines_data()
     {
         QTest::addColumn<QString>("script");

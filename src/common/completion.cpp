@@ -1,4 +1,4 @@
-#include "vpn/completion.h"
+#include "common/completion.h"
 
 #include <QCoro/QCoroSignal>
 
