@@ -34,62 +34,51 @@ Item {
         }
     }
 
-    // The outer ring: a band filled with a gradient, turning with a sweep
-    // of the status colour while connecting.
+    // While connecting the outer band turns with a sweep of the status colour.
     Shape {
         id: band
+        visible: ring.model.animation === "sweep"
         anchors.centerIn: parent
         width: ring.buttonSize
         height: ring.buttonSize
-        rotation: ring.model.animation === "sweep" ? 360 * ring.phase : 0
+        rotation: visible ? 360 * ring.phase : 0
         readonly property real outer: width / 2
         readonly property real inner: width / 2 - 5
         ShapePath {
             strokeColor: "transparent"
             fillRule: ShapePath.OddEvenFill
-            fillGradient: ring.model.animation === "sweep" ? sweep : still
+            fillGradient: ConicalGradient {
+                centerX: band.outer
+                centerY: band.outer
+                angle: 0
+                GradientStop { position: 0; color: ring.tint }
+                GradientStop { position: 0.55; color: CvTheme.withOpacity(ring.tint, 0.05) }
+                GradientStop { position: 1; color: CvTheme.withOpacity(ring.tint, 0.05) }
+            }
             PathAngleArc { centerX: band.outer; centerY: band.outer; radiusX: band.outer; radiusY: band.outer; startAngle: 0; sweepAngle: 360 }
             PathAngleArc { centerX: band.outer; centerY: band.outer; radiusX: band.inner; radiusY: band.inner; startAngle: 0; sweepAngle: 360 }
         }
-        ConicalGradient {
-            id: sweep
-            centerX: band.outer
-            centerY: band.outer
-            angle: 0
-            GradientStop { position: 0; color: ring.tint }
-            GradientStop { position: 0.55; color: CvTheme.withOpacity(ring.tint, 0.05) }
-            GradientStop { position: 1; color: CvTheme.withOpacity(ring.tint, 0.05) }
-        }
-        LinearGradient {
-            id: still
-            x1: 0; y1: 0
-            x2: band.width; y2: band.height
-            GradientStop { position: 0; color: ring.tint }
-            GradientStop { position: 1; color: CvTheme.withOpacity(CvTheme.violet, 0.55) }
-        }
     }
 
-    Item {
-        id: button
+    // At rest the band and the button are one picture.
+    RingFace {
         anchors.centerIn: parent
-        width: ring.buttonSize - 24
-        height: width
-        scale: ring.model.pressedLook ? 0.93 : 1
-        transform: Translate { y: ring.model.pressedLook ? 3 : 0 }
-        Behavior on scale { NumberAnimation { duration: 110; easing.type: Easing.OutCubic } }
-
-        RingFace {
-            anchors.centerIn: parent
-            faceSize: parent.width
-            shadowShown: !ring.model.pressedLook
-            faceTop: "#1E2947"
-            faceBottom: CvTheme.cardBottom
-            lineColor: CvTheme.lineStrong
-            iconColor: ring.model.stopLit ? ring.tint : CvTheme.text
-            startColor: ring.model.stopLit ? CvTheme.textTertiary : CvTheme.text
-            stopColor: ring.model.stopLit ? ring.tint : CvTheme.textTertiary
-            fontFamily: CvTheme.headingFont
-        }
+        bandSize: ring.buttonSize
+        bandShown: !band.visible
+        bandStart: ring.tint
+        bandEnd: CvTheme.withOpacity(CvTheme.violet, 0.55)
+        faceSize: ring.buttonSize - 24
+        pressScale: ring.model.pressedLook ? 0.93 : 1
+        Behavior on pressScale { NumberAnimation { duration: 110; easing.type: Easing.OutCubic } }
+        pressOffset: ring.model.pressedLook ? 3 : 0
+        shadowShown: !ring.model.pressedLook
+        faceTop: "#1E2947"
+        faceBottom: CvTheme.cardBottom
+        lineColor: CvTheme.lineStrong
+        iconColor: ring.model.stopLit ? ring.tint : CvTheme.text
+        startColor: ring.model.stopLit ? CvTheme.textTertiary : CvTheme.text
+        stopColor: ring.model.stopLit ? ring.tint : CvTheme.textTertiary
+        fontFamily: CvTheme.headingFont
     }
 
     MouseArea {

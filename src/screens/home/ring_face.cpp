@@ -49,17 +49,33 @@ RingFace::RingFace(QQuickItem *parent)
 void RingFace::setFaceSize(qreal size)
 {
     change(m_faceSize, size);
+    resize();
+}
+
+void RingFace::setBandSize(qreal size)
+{
+    change(m_bandSize, size);
+    resize();
+}
+
+void RingFace::resize()
+{
     // The shadow reaches half its blur around the face, moved down by its
-    // offset; one pixel more keeps its anti-aliased edge inside.
-    const qreal side = size + 2 * (shadowBlur / 2 + shadowOffset + 1);
+    // offset; one pixel more keeps anti-aliased edges inside.
+    const qreal side = std::max(m_faceSize + 2 * (shadowBlur / 2 + shadowOffset + 1), m_bandSize + 2);
     setImplicitSize(side, side);
 }
 
 void RingFace::paint(QPainter *painter)
 {
     painter->setRenderHint(QPainter::Antialiasing);
-    const QRectF face(
-        (width() - m_faceSize) / 2, (height() - m_faceSize) / 2, m_faceSize, m_faceSize);
+    if (m_bandShown)
+        paintBand(painter);
+    const QPointF centre = boundingRect().center();
+    painter->translate(centre.x(), centre.y() + m_pressOffset);
+    painter->scale(m_pressScale, m_pressScale);
+    painter->translate(-centre);
+    const QRectF face(centre.x() - m_faceSize / 2, centre.y() - m_faceSize / 2, m_faceSize, m_faceSize);
     if (m_shadowShown) {
         QColor shadow(Qt::black);
         shadow.setAlphaF(float(shadowOpacity));
@@ -67,6 +83,21 @@ void RingFace::paint(QPainter *painter)
     }
     paintFace(painter, face);
     paintLabels(painter, face);
+}
+
+void RingFace::paintBand(QPainter *painter) const
+{
+    const QRectF box(
+        (width() - m_bandSize) / 2, (height() - m_bandSize) / 2, m_bandSize, m_bandSize);
+    const qreal outer = m_bandSize / 2;
+    const qreal inner = std::max(0.0, outer - bandThickness);
+    QPainterPath band;
+    band.addEllipse(box.center(), outer, outer);
+    band.addEllipse(box.center(), inner, inner);
+    QLinearGradient fill(box.topLeft(), box.bottomRight());
+    fill.setColorAt(0, m_bandStart);
+    fill.setColorAt(1, m_bandEnd);
+    painter->fillPath(band, fill);
 }
 
 void RingFace::paintFace(QPainter *painter, const QRectF &face) const
