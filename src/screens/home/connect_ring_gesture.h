@@ -38,10 +38,10 @@ public:
     static constexpr qreal pulseStartOpacity = 0.45;
     static constexpr qint64 periodMs = 2000;
     // The sweep turns 3° a frame at 60 frames a second. The pulse grows by
-    // less than a pixel a frame at 30, so more frames would look the same
-    // while each costs a software-rendered frame.
+    // about a pixel a frame at 24, so more frames would look the same while
+    // each costs a software-rendered frame.
     static constexpr Millis sweepFrame { 16 };
-    static constexpr Millis pulseFrame { 33 };
+    static constexpr Millis pulseFrame { 42 };
 
     explicit ConnectRingGesture(HomeContext context, QObject *parent = nullptr);
     ~ConnectRingGesture() override;

@@ -171,13 +171,14 @@ private Q_SLOTS:
         syncAwait(rig.world.clock, std::move(attempt));
         QCOMPARE(rig.ring->animation(), "pulse");
         QCOMPARE(rig.ring->statusColor(), QColor(0x2FD483));
-        // The pulse, from its own start, at 30 frames a second.
+        // The pulse, from its own start, at 24 frames a second.
         frames.clear();
         rig.world.clock.advance(1s);
-        QVERIFY2(frames.size() >= 29 && frames.size() <= 31, qPrintable(QString::number(frames.size())));
+        QVERIFY2(frames.size() >= 23 && frames.size() <= 25, qPrintable(QString::number(frames.size())));
         const qreal sinceStart
             = qreal((rig.world.clock.now() - pulseStart) % ConnectRingGesture::periodMs) / ConnectRingGesture::periodMs;
-        QVERIFY2(rig.ring->phase() <= sinceStart && sinceStart - rig.ring->phase() <= 0.017,
+        const qreal oneFrame = qreal(ConnectRingGesture::pulseFrame.count()) / ConnectRingGesture::periodMs;
+        QVERIFY2(rig.ring->phase() <= sinceStart && sinceStart - rig.ring->phase() <= oneFrame,
             qPrintable(QStringLiteral("%1 against %2").arg(rig.ring->phase()).arg(sinceStart)));
 
         for (const auto unseen : { QWindow::Minimized, QWindow::Hidden }) {
