@@ -85,6 +85,10 @@ Application::Application(HostContext host)
 
 Application::~Application()
 {
+    // The font worker started with this object fills the application's font
+    // database; it ends before the application object can, also when the
+    // start-up failed before anything waited for it.
+    CvTheme::loadFonts();
     // Requests and server probes still running (background refreshes) are
     // ended first, and their callers given the chance to finish while all
     // they use exists.
