@@ -85,22 +85,26 @@ AuroraBackground {
                         onAccepted: screen.model.submit()
                     }
 
-                    CvTextField {
-                        id: codeField
-                        visible: screen.model.codeSent
+                    // The code step is built once a code has been sent.
+                    Loader {
+                        active: screen.model.codeSent
+                        visible: active
                         width: parent.width
-                        enabled: !screen.model.busy
-                        centred: true
-                        pixelSize: 24
-                        boldText: true
-                        letterSpacing: 8
-                        placeholder: "······"
-                        maximumLength: screen.model.codeLength
-                        input.inputMethodHints: Qt.ImhDigitsOnly
-                        text: screen.model.code
-                        onTextChanged: screen.model.code = text
-                        onAccepted: screen.model.submit()
-                        onVisibleChanged: if (visible) takeFocus()
+                        sourceComponent: CvTextField {
+                            objectName: "codeField"
+                            enabled: !screen.model.busy
+                            centred: true
+                            pixelSize: 24
+                            boldText: true
+                            letterSpacing: 8
+                            placeholder: "······"
+                            maximumLength: screen.model.codeLength
+                            input.inputMethodHints: Qt.ImhDigitsOnly
+                            text: screen.model.code
+                            onTextChanged: screen.model.code = text
+                            onAccepted: screen.model.submit()
+                            Component.onCompleted: takeFocus()
+                        }
                     }
 
                     Item { width: 1; height: 14 }
@@ -153,25 +157,29 @@ AuroraBackground {
                         action: function() { screen.model.submit() }
                     }
 
-                    Item { width: 1; height: 8; visible: screen.model.codeSent }
-
-                    TextButton {
-                        visible: screen.model.codeSent
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        label: screen.model.resendText
-                        color: screen.model.resendWaiting ? CvTheme.textSecondary : CvTheme.accent
-                        enabled: screen.model.resendEnabled
-                        onClicked: screen.model.resend()
-                    }
-                    TextButton {
-                        visible: screen.model.codeSent
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        label: "Изменить email"
-                        color: CvTheme.textSecondary
-                        enabled: !screen.model.busy
-                        onClicked: {
-                            screen.model.changeEmail()
-                            emailField.takeFocus()
+                    Loader {
+                        active: screen.model.codeSent
+                        visible: active
+                        width: parent.width
+                        sourceComponent: Column {
+                            topPadding: 8
+                            TextButton {
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                label: screen.model.resendText
+                                color: screen.model.resendWaiting ? CvTheme.textSecondary : CvTheme.accent
+                                enabled: screen.model.resendEnabled
+                                onClicked: screen.model.resend()
+                            }
+                            TextButton {
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                label: "Изменить email"
+                                color: CvTheme.textSecondary
+                                enabled: !screen.model.busy
+                                onClicked: {
+                                    screen.model.changeEmail()
+                                    emailField.takeFocus()
+                                }
+                            }
                         }
                     }
                 }
