@@ -6,7 +6,7 @@ import QtQuick
 // `pageStack` is handed the stack, so it can open and close pages itself.
 //
 // A few lines of our own in place of the controls library's stack view:
-// importing that library alone took a quarter of the start-up.
+// importing that library alone took about a fifth of the start-up.
 FocusScope {
     id: stack
 
