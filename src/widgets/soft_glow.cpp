@@ -8,23 +8,14 @@
 namespace corvane {
 
 SoftGlow::SoftGlow(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : PaintedLook(parent)
 {
     setSmooth(true);
 }
 
-void SoftGlow::setColor(const QColor &color)
-{
-    if (color == m_color)
-        return;
-    m_color = color;
-    Q_EMIT colorChanged();
-    update();
-}
-
 void SoftGlow::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    PaintedLook::geometryChange(newGeometry, oldGeometry);
     const auto side = [](qreal length) { return std::max(1, int(std::ceil(length / downscale))); };
     setTextureSize(QSize(side(newGeometry.width()), side(newGeometry.height())));
 }

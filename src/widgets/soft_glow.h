@@ -1,8 +1,8 @@
 #pragma once
 
+#include "widgets/painted_look.h"
+
 #include <QColor>
-#include <QQuickPaintedItem>
-#include <QtQml/qqml.h>
 
 namespace corvane {
 
@@ -11,23 +11,19 @@ namespace corvane {
 // of the item's size, which the renderer stretches smoothly; the software
 // renderer otherwise works the gradient out again, pixel by pixel, wherever
 // anything above it moves.
-class SoftGlow : public QQuickPaintedItem {
+class SoftGlow : public PaintedLook {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
+    Q_PROPERTY(QColor color MEMBER m_color WRITE setColor NOTIFY lookChanged)
 
 public:
     static constexpr int downscale = 4;
 
     explicit SoftGlow(QQuickItem *parent = nullptr);
 
-    QColor color() const { return m_color; }
-    void setColor(const QColor &color);
+    void setColor(const QColor &color) { change(m_color, color); }
 
     void paint(QPainter *painter) override;
-
-Q_SIGNALS:
-    void colorChanged();
 
 protected:
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
