@@ -79,6 +79,11 @@ Application::Application(HostContext host)
     : m_host(std::move(host))
     , m_parts(std::make_unique<Parts>())
 {
+    // A window lays out all its text again at its next frame whenever the
+    // font database changes. The bundled fonts are all in before the root
+    // view is built, so hearing of them would only lay the first frame's text
+    // out twice; the window follows the database again once they are (step 9).
+    QObject::disconnect(qGuiApp, &QGuiApplication::fontDatabaseChanged, &m_host.view, nullptr);
     // Built on a worker thread while the window and the root view are.
     CvTheme::startLoadingFonts();
 }
@@ -197,6 +202,9 @@ QCoro::Task<> Application::startUp(std::shared_ptr<bool> mounted)
         WindowManagerForeign::setInstance(p.windowManager.get());
         while (rootViewAhead.isLoading())
             co_await qCoro(&rootViewAhead, &QQmlComponent::statusChanged);
+        CvTheme::loadFonts();
+        QObject::connect(qGuiApp, SIGNAL(fontDatabaseChanged()), &m_host.view, SLOT(handleFontDatabaseChanged()),
+            Qt::UniqueConnection);
         m_host.view.setResizeMode(QQuickView::SizeRootObjectToView);
         m_host.view.setSource(m_host.rootView);
         if (m_host.view.status() != QQuickView::Ready) {
@@ -205,6 +213,9 @@ QCoro::Task<> Application::startUp(std::shared_ptr<bool> mounted)
             co_return;
         }
         *mounted = true;
+        // Drawn at once: an update request would wait out the platform's idle
+        // delay first (5 ms), and the window already shows an empty frame.
+        QCoreApplication::postEvent(&m_host.view, new QEvent(QEvent::UpdateRequest));
         // Received on the state's thread: a threaded renderer swaps frames on its own.
         QObject::connect(&m_host.view, &QQuickWindow::frameSwapped, p.state.get(),
             [&processes = *p.processes] { processes.release(); }, Qt::SingleShotConnection);
