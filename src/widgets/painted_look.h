@@ -1,19 +1,28 @@
 #pragma once
 
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QtQml/qqml.h>
+
+class QPainter;
 
 namespace corvane {
 
-// A painted item whose look is a handful of properties: a change to any of
-// them is announced once and repaints the picture; anything else leaves the
-// picture the renderer already has.
-class PaintedLook : public QQuickPaintedItem {
+// An item drawn with a painter, whose look is a handful of properties: a
+// change to any of them is announced once and paints the picture again;
+// anything else leaves the picture the renderer already has.
+//
+// The picture is handed to the renderer as it is painted. A painted item of
+// the toolkit copies its whole picture before every paint, which showed in
+// the first frame of every screen.
+class PaintedLook : public QQuickItem {
     Q_OBJECT
     QML_ANONYMOUS
 
 public:
-    using QQuickPaintedItem::QQuickPaintedItem;
+    explicit PaintedLook(QQuickItem *parent = nullptr);
+
+    // Draws the look in the item's own coordinates.
+    virtual void paint(QPainter *painter) = 0;
 
 Q_SIGNALS:
     void lookChanged();
@@ -26,8 +35,22 @@ protected:
             return;
         field = value;
         Q_EMIT lookChanged();
-        update();
+        repaint();
     }
+
+    // Paints the picture again for the next frame.
+    void repaint();
+    // A look that blurs anyway may be painted smaller than the item's pixels
+    // (`scale` below 1) and stretched back over it by the renderer.
+    void setPictureScale(qreal scale) { m_pictureScale = scale; }
+
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData &data) override;
+    QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *) override;
+
+private:
+    bool m_stale = true;
+    qreal m_pictureScale = 1;
 };
 
 } // namespace corvane

@@ -3,7 +3,6 @@
 #include <QPainter>
 #include <QRadialGradient>
 
-#include <cmath>
 
 namespace corvane {
 
@@ -11,13 +10,7 @@ SoftGlow::SoftGlow(QQuickItem *parent)
     : PaintedLook(parent)
 {
     setSmooth(true);
-}
-
-void SoftGlow::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
-{
-    PaintedLook::geometryChange(newGeometry, oldGeometry);
-    const auto side = [](qreal length) { return std::max(1, int(std::ceil(length / downscale))); };
-    setTextureSize(QSize(side(newGeometry.width()), side(newGeometry.height())));
+    setPictureScale(1.0 / downscale);
 }
 
 void SoftGlow::paint(QPainter *painter)

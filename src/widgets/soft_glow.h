@@ -25,9 +25,6 @@ public:
 
     void paint(QPainter *painter) override;
 
-protected:
-    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
-
 private:
     QColor m_color;
 };

@@ -1,4 +1,5 @@
 #include "widgets/gradient_text_painter.h"
+#include "widgets/soft_glow.h"
 #include "widgets/soft_shadow_painter.h"
 #include "widgets/spinner_arc.h"
 #include "widgets/window_glyph.h"
@@ -6,13 +7,15 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QTest>
 
 using namespace corvane;
 
 namespace {
 
-QImage paintItem(QQuickPaintedItem &item, QSizeF size)
+QImage paintItem(PaintedLook &item, QSizeF size)
 {
     item.setSize(size);
     QImage image(size.toSize(), QImage::Format_ARGB32_Premultiplied);
@@ -63,6 +66,42 @@ private Q_SLOTS:
         const QImage nothing = paint("fullscreen");
         for (int x = 16; x < 30; ++x)
             QCOMPARE(alphaAt(nothing, x, 21), 0);
+    }
+
+    // Through the renderer: the picture shows, follows a change of look, and
+    // a picture asked smaller than the item is stretched back over all of it.
+    void picturesReachTheWindow()
+    {
+        QQuickWindow window;
+        window.setColor(Qt::black);
+        window.resize(200, 120);
+        WindowGlyph glyph(window.contentItem());
+        glyph.setColor(Qt::white);
+        glyph.setKind(QStringLiteral("maximize"));
+        glyph.setSize(QSizeF(46, 42));
+        SoftGlow glow(window.contentItem());
+        glow.setColor(Qt::red);
+        glow.setPosition(QPointF(60, 0));
+        glow.setSize(QSizeF(140, 120));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QImage shot = window.grabWindow();
+        QCOMPARE(shot.pixelColor(18, 21), QColor(Qt::white)); // the square's left edge
+        QCOMPARE(shot.pixelColor(23, 21), QColor(Qt::black)); // hollow
+        QCOMPARE(shot.pixelColor(23, 20), QColor(Qt::black));
+        // The glow's middle is its colour; its corners fade to nothing.
+        QVERIFY(shot.pixelColor(130, 60).red() > 230);
+        QVERIFY(shot.pixelColor(62, 2).red() < 10);
+        QVERIFY(shot.pixelColor(197, 117).red() < 10);
+
+        glyph.setKind(QStringLiteral("minimize"));
+        glow.setColor(Qt::blue);
+        shot = window.grabWindow();
+        QCOMPARE(shot.pixelColor(23, 20), QColor(Qt::white)); // the dash
+        QCOMPARE(shot.pixelColor(18, 16), QColor(Qt::black));
+        QVERIFY(shot.pixelColor(130, 60).blue() > 230);
+        QCOMPARE(shot.pixelColor(130, 60).red(), 0);
     }
 
     void spinnerGapTurnsWithTheAngle()

@@ -1,0 +1,73 @@
+#include "widgets/painted_look.h"
+
+#include <QPainter>
+#include <QQuickWindow>
+#include <QSGImageNode>
+
+#include <cmath>
+
+namespace corvane {
+
+PaintedLook::PaintedLook(QQuickItem *parent)
+    : QQuickItem(parent)
+{
+    setFlag(ItemHasContents);
+}
+
+void PaintedLook::repaint()
+{
+    m_stale = true;
+    update();
+}
+
+void PaintedLook::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        repaint();
+}
+
+void PaintedLook::itemChange(ItemChange change, const ItemChangeData &data)
+{
+    QQuickItem::itemChange(change, data);
+    if (change == ItemDevicePixelRatioHasChanged || change == ItemAntialiasingHasChanged)
+        repaint();
+}
+
+QSGNode *PaintedLook::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
+{
+    const qreal ratio = (window() ? window()->effectiveDevicePixelRatio() : 1.0) * m_pictureScale;
+    const QSize size(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
+    if (size.isEmpty()) {
+        delete oldNode;
+        return nullptr;
+    }
+    if (oldNode && !m_stale)
+        return oldNode;
+    m_stale = false;
+
+    // At full scale the picture keeps to whole pixels, so text and lines stay
+    // as sharp as painted; a smaller one is stretched over the item exactly.
+    const bool stretched = m_pictureScale < 1;
+    const qreal scaleX = stretched ? size.width() / width() : ratio;
+    const qreal scaleY = stretched ? size.height() / height() : ratio;
+    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        painter.setRenderHints(
+            QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform, antialiasing());
+        painter.scale(scaleX, scaleY);
+        paint(&painter);
+    }
+    // A new node owns the new picture; the old one takes its picture along.
+    auto *node = window()->createImageNode();
+    node->setTexture(window()->createTextureFromImage(picture));
+    node->setOwnsTexture(true);
+    node->setRect(QRectF(0, 0, size.width() / scaleX, size.height() / scaleY));
+    node->setFiltering(smooth() ? QSGTexture::Linear : QSGTexture::Nearest);
+    delete oldNode;
+    return node;
+}
+
+} // namespace corvane
