@@ -87,7 +87,7 @@ void drawPowerSymbol(QPainter &p)
 } // namespace
 
 CvLogoPainter::CvLogoPainter(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : PaintedLook(parent)
 {
     setAntialiasing(true);
 }

@@ -1,14 +1,13 @@
 #pragma once
 
-#include <QQuickPaintedItem>
-#include <QtQml/qqml.h>
+#include "widgets/painted_look.h"
 
 namespace corvane {
 
 // The application's logo: a dark rounded square with a green-to-blue ring and
 // a power symbol, drawn from a 100-unit design scaled to the item's smaller
 // side and centred in it.
-class CvLogoPainter : public QQuickPaintedItem {
+class CvLogoPainter : public PaintedLook {
     Q_OBJECT
     QML_ELEMENT
 
