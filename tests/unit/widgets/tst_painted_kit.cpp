@@ -184,6 +184,41 @@ private Q_SLOTS:
         for (int x = 0; x < image.width(); ++x)
             QCOMPARE(alphaAt(image, x, image.height() - 1), 0);
     }
+
+    // Laid in pixel by pixel, or painted as outlines where that cannot be
+    // done (here a picture of another pixel format), the shadow is the same.
+    void softShadowIsTheSameEitherWay()
+    {
+        SoftShadowPainter shadow;
+        shadow.setColor(QColor(140, 90, 255, 160));
+        shadow.setCornerRadius(14);
+        shadow.setBlur(30);
+        shadow.setSize(QSizeF(200, 130));
+        const auto shadowOn = [&](QImage::Format format, qreal scale) {
+            QImage image(200, 130, format);
+            image.fill(QColor(20, 40, 90));
+            QPainter painter(&image);
+            painter.scale(scale, scale);
+            shadow.paint(&painter);
+            painter.end();
+            return image.convertToFormat(QImage::Format_ARGB32);
+        };
+        for (const qreal scale : { 1.0, 0.5 }) {
+            const QImage direct = shadowOn(QImage::Format_ARGB32_Premultiplied, scale);
+            const QImage outlined = shadowOn(QImage::Format_ARGB32, scale);
+            int worst = 0;
+            for (int y = 0; y < direct.height(); ++y)
+                for (int x = 0; x < direct.width(); ++x) {
+                    const QRgb a = direct.pixel(x, y);
+                    const QRgb b = outlined.pixel(x, y);
+                    worst = std::max({ worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                        std::abs(qBlue(a) - qBlue(b)) });
+                }
+            QVERIFY2(worst <= 4, qPrintable(QString::number(worst)));
+            // The shadow is there at all.
+            QVERIFY(direct.pixel(QPoint(100, 65) * scale) != direct.pixel(199, 129));
+        }
+    }
 };
 
 QTEST_MAIN(PaintedKitTest)
