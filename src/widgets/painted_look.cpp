@@ -36,7 +36,7 @@ void PaintedLook::itemChange(ItemChange change, const ItemChangeData &data)
 
 QSGNode *PaintedLook::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
 {
-    const qreal ratio = (window() ? window()->effectiveDevicePixelRatio() : 1.0) * m_pictureScale;
+    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     const QSize size(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
     if (size.isEmpty()) {
         delete oldNode;
@@ -46,25 +46,21 @@ QSGNode *PaintedLook::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
         return oldNode;
     m_stale = false;
 
-    // At full scale the picture keeps to whole pixels, so text and lines stay
-    // as sharp as painted; a smaller one is stretched over the item exactly.
-    const bool stretched = m_pictureScale < 1;
-    const qreal scaleX = stretched ? size.width() / width() : ratio;
-    const qreal scaleY = stretched ? size.height() / height() : ratio;
     QImage picture(size, QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);
     {
         QPainter painter(&picture);
         painter.setRenderHints(
             QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform, antialiasing());
-        painter.scale(scaleX, scaleY);
+        painter.scale(ratio, ratio);
         paint(&painter);
     }
     // A new node owns the new picture; the old one takes its picture along.
     auto *node = window()->createImageNode();
     node->setTexture(window()->createTextureFromImage(picture));
     node->setOwnsTexture(true);
-    node->setRect(QRectF(0, 0, size.width() / scaleX, size.height() / scaleY));
+    // Whole pixels, as painted, so text and lines stay sharp.
+    node->setRect(QRectF(0, 0, size.width() / ratio, size.height() / ratio));
     node->setFiltering(smooth() ? QSGTexture::Linear : QSGTexture::Nearest);
     delete oldNode;
     return node;

@@ -40,9 +40,6 @@ protected:
 
     // Paints the picture again for the next frame.
     void repaint();
-    // A look that blurs anyway may be painted smaller than the item's pixels
-    // (`scale` below 1) and stretched back over it by the renderer.
-    void setPictureScale(qreal scale) { m_pictureScale = scale; }
 
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
     void itemChange(ItemChange change, const ItemChangeData &data) override;
@@ -50,7 +47,6 @@ protected:
 
 private:
     bool m_stale = true;
-    qreal m_pictureScale = 1;
 };
 
 } // namespace corvane

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "widgets/painted_look.h"
-
 #include <QColor>
+#include <QQuickPaintedItem>
+#include <QtQml/qqml.h>
 
 namespace corvane {
 
@@ -11,19 +11,29 @@ namespace corvane {
 // of the item's size, which the renderer stretches smoothly; the software
 // renderer otherwise works the gradient out again, pixel by pixel, wherever
 // anything above it moves.
-class SoftGlow : public PaintedLook {
+//
+// A toolkit painted item rather than a `PaintedLook`: the software renderer
+// stretches a painted item's picture for less than an image node's, and the
+// glow lies under every frame of the connected pulse.
+class SoftGlow : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QColor color MEMBER m_color WRITE setColor NOTIFY lookChanged)
+    Q_PROPERTY(QColor color MEMBER m_color WRITE setColor NOTIFY colorChanged)
 
 public:
     static constexpr int downscale = 4;
 
     explicit SoftGlow(QQuickItem *parent = nullptr);
 
-    void setColor(const QColor &color) { change(m_color, color); }
+    void setColor(const QColor &color);
 
     void paint(QPainter *painter) override;
+
+Q_SIGNALS:
+    void colorChanged();
+
+protected:
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
 private:
     QColor m_color;

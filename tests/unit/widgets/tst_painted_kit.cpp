@@ -68,8 +68,8 @@ private Q_SLOTS:
             QCOMPARE(alphaAt(nothing, x, 21), 0);
     }
 
-    // Through the renderer: the picture shows, follows a change of look, and
-    // a picture asked smaller than the item is stretched back over all of it.
+    // Through the renderer: a painted look's picture shows and follows a
+    // change of look; the glow's quarter-size picture covers all of its item.
     void picturesReachTheWindow()
     {
         QQuickWindow window;
