@@ -13,20 +13,20 @@ SoftGlow::SoftGlow(QQuickItem *parent)
     setSmooth(true);
 }
 
+void SoftGlow::setColor(const QColor &color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    Q_EMIT colorChanged();
+    update();
+}
+
 void SoftGlow::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
     QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
     const auto side = [](qreal length) { return std::max(1, int(std::ceil(length / downscale))); };
     setTextureSize(QSize(side(newGeometry.width()), side(newGeometry.height())));
-}
-
-void SoftGlow::setColor(const QColor &color)
-{
-    if (m_color == color)
-        return;
-    m_color = color;
-    Q_EMIT colorChanged();
-    update();
 }
 
 void SoftGlow::paint(QPainter *painter)

@@ -18,13 +18,14 @@ namespace corvane {
 class SoftGlow : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QColor color MEMBER m_color WRITE setColor NOTIFY colorChanged)
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
 
 public:
     static constexpr int downscale = 4;
 
     explicit SoftGlow(QQuickItem *parent = nullptr);
 
+    QColor color() const { return m_color; }
     void setColor(const QColor &color);
 
     void paint(QPainter *painter) override;

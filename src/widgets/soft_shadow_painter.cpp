@@ -13,26 +13,11 @@ constexpr int kLayers = 8;
 // Steps per pixel of the table of shadow colours by distance.
 constexpr int kSteps = 8;
 
-// The layers as the painter draws them, one outline after the other.
-void paintLayers(QPainter &painter, const QRectF &shape, qreal cornerRadius, qreal blur, const QColor &layer)
-{
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(layer);
-    for (int index = 1; index <= kLayers; ++index) {
-        const qreal spread = blur / 2 * index / kLayers;
-        const qreal radius = cornerRadius + spread;
-        painter.drawRoundedRect(shape.adjusted(-spread, -spread, spread, spread), radius, radius);
-    }
-    painter.restore();
-}
-
-// The same layers worked out per pixel and laid straight over `target`.
-// Layer n is the shape grown by its spread (its corners grow with it), so it
-// covers exactly the pixels within that distance of the shape: a pixel's
-// colour depends only on its distance, looked up in a table. Filling eight
-// outlines a card wide took a fifth of the first frame.
+// The layers of `paintSoftShadow` worked out per pixel and laid straight
+// over `target`. Layer n is the shape grown by its spread (its corners grow
+// with it), so it covers exactly the pixels within that distance of the
+// shape: a pixel's colour depends only on its distance, looked up in a
+// table. Filling eight outlines a card wide took a fifth of the first frame.
 void blendShadow(QImage &target, const QRectF &shape, qreal cornerRadius, qreal blur, const QColor &layer)
 {
     const qreal reach = blur / 2 + 1;
@@ -106,7 +91,16 @@ QColor layerColour(const QColor &colour)
 
 void paintSoftShadow(QPainter &painter, const QRectF &shape, qreal cornerRadius, qreal blur, const QColor &colour)
 {
-    paintLayers(painter, shape, cornerRadius, blur, layerColour(colour));
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(layerColour(colour));
+    for (int index = 1; index <= kLayers; ++index) {
+        const qreal spread = blur / 2 * index / kLayers;
+        const qreal radius = cornerRadius + spread;
+        painter.drawRoundedRect(shape.adjusted(-spread, -spread, spread, spread), radius, radius);
+    }
+    painter.restore();
 }
 
 SoftShadowPainter::SoftShadowPainter(QQuickItem *parent)
