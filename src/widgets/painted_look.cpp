@@ -5,8 +5,24 @@
 #include <QSGImageNode>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace corvane {
+
+namespace {
+
+// Zeroed memory is transparent already: nothing clears the picture again.
+QImage transparentPicture(QSize size)
+{
+    const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
+    void *pixels = std::calloc(size_t(size.height()), size_t(bytesPerLine));
+    if (!pixels)
+        return {};
+    return QImage(static_cast<uchar *>(pixels), size.width(), size.height(), bytesPerLine,
+        QImage::Format_ARGB32_Premultiplied, std::free, pixels);
+}
+
+} // namespace
 
 PaintedLook::PaintedLook(QQuickItem *parent)
     : QQuickItem(parent)
@@ -44,10 +60,10 @@ QSGNode *PaintedLook::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
     }
     if (oldNode && !m_stale)
         return oldNode;
+    QImage picture = transparentPicture(size);
+    if (picture.isNull())
+        return oldNode; // out of memory: the last picture stays, and the next update tries again
     m_stale = false;
-
-    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
     {
         QPainter painter(&picture);
         painter.setRenderHints(

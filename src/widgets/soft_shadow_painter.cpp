@@ -39,27 +39,57 @@ void blendShadow(QImage &target, const QRectF &shape, qreal cornerRadius, qreal 
     const qreal radius = std::min({ cornerRadius, shape.width() / 2, shape.height() / 2 });
     const qreal straightX = shape.width() / 2 - radius;
     const qreal straightY = shape.height() / 2 - radius;
+    const auto distanceAt = [&](int x, qreal beyondY, qreal outY) {
+        const qreal beyondX = std::abs(x + 0.5 - centre.x()) - straightX;
+        const qreal outX = std::max(beyondX, 0.0);
+        return std::sqrt(outX * outX + outY * outY) + std::min(std::max(beyondX, beyondY), 0.0) - radius;
+    };
+    // Source over: the premultiplied colour, plus what lay there, dimmed by its coverage.
+    const auto blend = [](QRgb &pixel, QRgb colour) {
+        const uint alpha = qAlpha(colour);
+        if (alpha == 0)
+            return;
+        const QRgb under = pixel;
+        const auto over = [&](int shift) {
+            const uint channel = (under >> shift) & 0xff;
+            return (((colour >> shift) & 0xff) + (channel * (255 - alpha) + 127) / 255) << shift;
+        };
+        pixel = under == 0 ? colour : over(24) | over(16) | over(8) | over(0);
+    };
+    const auto colourFor = [&](qreal distance) {
+        const qreal step = (distance + 1) * kSteps;
+        return colourAt[step <= 0 ? 0 : std::min(int(step + 0.5), int(colourAt.size()) - 1)];
+    };
+    // A row is one colour wherever its distance stays the same: along the
+    // shape's straight middle, and half a pixel inside the edge, where every
+    // layer covers a pixel whole. Only the ends of a row are worked out.
+    constexpr qreal kInside = -0.5;
     for (int y = area.top(); y <= area.bottom(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(target.scanLine(y));
         const qreal beyondY = std::abs(y + 0.5 - centre.y()) - straightY;
         const qreal outY = std::max(beyondY, 0.0);
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const qreal beyondX = std::abs(x + 0.5 - centre.x()) - straightX;
-            const qreal outX = std::max(beyondX, 0.0);
-            const qreal distance
-                = std::sqrt(outX * outX + outY * outY) + std::min(std::max(beyondX, beyondY), 0.0) - radius;
-            const QRgb colour = colourAt[std::clamp(int(std::lround((distance + 1) * kSteps)), 0, int(colourAt.size()) - 1)];
-            const uint alpha = qAlpha(colour);
-            if (alpha == 0)
-                continue;
-            // Source over: the premultiplied colour, plus what lay there, dimmed by its coverage.
-            const QRgb under = line[x];
-            const auto over = [&](int shift) {
-                const uint channel = (under >> shift) & 0xff;
-                return (((colour >> shift) & 0xff) + (channel * (255 - alpha) + 127) / 255) << shift;
-            };
-            line[x] = over(24) | over(16) | over(8) | over(0);
-        }
+        const qreal halfStretch = straightX + std::min(beyondY, 0.0);
+        const bool stretches = halfStretch >= 0;
+        const int stretchFrom = stretches ? int(std::ceil(centre.x() - halfStretch - 0.5)) : area.right() + 1;
+        const int stretchTo = stretches ? int(std::floor(centre.x() + halfStretch - 0.5)) : area.left() - 1;
+        int left = area.left();
+        int right = area.right();
+        for (qreal distance;
+             left <= right && left < stretchFrom && (distance = distanceAt(left, beyondY, outY)) > kInside; ++left)
+            blend(line[left], colourFor(distance));
+        for (qreal distance;
+             right >= left && right > stretchTo && (distance = distanceAt(right, beyondY, outY)) > kInside; --right)
+            blend(line[right], colourFor(distance));
+        if (left > right)
+            continue;
+        const QRgb middle = colourFor(distanceAt(left, beyondY, outY));
+        QRgb *const from = line + left;
+        QRgb *const to = line + right + 1;
+        // Mostly laid on a clear picture, where the colour is simply copied.
+        if (std::all_of(from, to, [](QRgb pixel) { return pixel == 0; }))
+            std::fill(from, to, middle);
+        else
+            std::for_each(from, to, [&](QRgb &pixel) { blend(pixel, middle); });
     }
 }
 
