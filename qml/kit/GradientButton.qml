@@ -50,8 +50,8 @@ Item {
 
     MouseArea {
         anchors.fill: parent
-        enabled: button.active
-        cursorShape: button.active ? Qt.PointingHandCursor : Qt.ArrowCursor
+        visible: button.active
+        cursorShape: Qt.PointingHandCursor
         onClicked: button.action()
     }
 }

@@ -79,7 +79,7 @@ AuroraBackground {
                         enabled: !screen.model.busy
                         label: "Email"
                         leadingIcon: "@"
-                        input.inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
+                        input.inputMethodHints: Keyboard.EmailAddress
                         text: screen.model.email
                         onTextChanged: screen.model.email = text
                         onAccepted: screen.model.submit()

@@ -34,6 +34,7 @@ Rectangle {
 
     ResizeBand {
         anchors.fill: parent
+        windowManager: WindowManager
         visible: !titleBar.maximized
     }
 }

@@ -27,7 +27,6 @@ Item {
     MouseArea {
         id: moveArea
         anchors { left: parent.left; top: parent.top; bottom: parent.bottom; right: buttons.left }
-        acceptedButtons: Qt.LeftButton
         onPressed: WindowManager.startMove()
         onDoubleClicked: bar.maximized ? WindowManager.unmaximize() : WindowManager.maximize()
     }

@@ -46,7 +46,11 @@ private Q_SLOTS:
         QCOMPARE(login->title(), "Вход по email");
         shoot("login-email");
 
-        // The e-mail field has the focus from the start.
+        // The e-mail field has the focus from the start, and asks for an
+        // e-mail keyboard without autocorrection.
+        QVERIFY(m_view.activeFocusItem());
+        QCOMPARE(m_view.activeFocusItem()->inputMethodQuery(Qt::ImHints).toInt(),
+            int(Qt::ImhEmailCharactersOnly | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase));
         typeKeys(&m_view, "demo@corvane.test");
         QCOMPARE(login->email(), "demo@corvane.test");
         QTest::keyClick(&m_view, Qt::Key_Return);
@@ -57,7 +61,8 @@ private Q_SLOTS:
         QCOMPARE(login->resendText(), QStringLiteral("Отправить код ещё раз через %1 с").arg(login->resendSeconds()));
         shoot("login-code");
 
-        // The code field took the focus and keeps six characters.
+        // The code field took the focus, offers digits and keeps six characters.
+        QCOMPARE(m_view.activeFocusItem()->inputMethodQuery(Qt::ImHints).toInt(), int(Qt::ImhDigitsOnly));
         typeKeys(&m_view, "1234567");
         QCOMPARE(login->code(), "123456");
         QTest::keyClick(&m_view, Qt::Key_Return);

@@ -64,20 +64,41 @@ private Q_SLOTS:
     {
         QTest::addColumn<QPoint>("press");
         QTest::addColumn<int>("edges");
-        QTest::addRow("left edge") << QPoint(2, 75) << int(Qt::LeftEdge);
-        QTest::addRow("bottom edge") << QPoint(150, 147) << int(Qt::BottomEdge);
-        QTest::addRow("top-right corner") << QPoint(298, 2) << int(Qt::TopEdge | Qt::RightEdge);
+        QTest::addColumn<Qt::CursorShape>("cursor");
+        QTest::addRow("left edge") << QPoint(2, 75) << int(Qt::LeftEdge) << Qt::SizeHorCursor;
+        QTest::addRow("bottom edge") << QPoint(150, 147) << int(Qt::BottomEdge) << Qt::SizeVerCursor;
+        QTest::addRow("top-right corner") << QPoint(298, 2) << int(Qt::TopEdge | Qt::RightEdge) << Qt::SizeBDiagCursor;
+        QTest::addRow("bottom-right corner") << QPoint(296, 146) << int(Qt::BottomEdge | Qt::RightEdge)
+                                             << Qt::SizeFDiagCursor;
+        QTest::addRow("just past the band") << QPoint(150, 6) << 0 << Qt::ArrowCursor;
     }
 
     void edgesResizeTheWindow()
     {
         QFETCH(QPoint, press);
         QFETCH(int, edges);
-        auto band = create("import Corvane\nResizeBand { width: 300; height: 150 }");
+        QFETCH(Qt::CursorShape, cursor);
+        // Under the band, a button that must still get the presses the band leaves.
+        auto frame = create("import QtQuick\nimport Corvane\nItem {\n width: 300; height: 150\n"
+                            " property int taps: 0\n"
+                            " MouseArea { anchors.fill: parent; onPressed: parent.taps++ }\n"
+                            " ResizeBand { objectName: \"band\"; anchors.fill: parent; windowManager: WindowManager }\n}");
+        QVERIFY(frame);
+        auto *band = frame->findChild<QQuickItem *>("band");
         QVERIFY(band);
+        m_windows.calls.clear();
+        QTest::mouseMove(&m_view, press);
         QTest::mousePress(&m_view, Qt::LeftButton, {}, press);
         QTest::mouseRelease(&m_view, Qt::LeftButton, {}, press);
-        QCOMPARE(m_windows.calls.last(), QStringLiteral("startResize %1").arg(edges));
+        if (edges) {
+            QCOMPARE(m_windows.calls, QStringList { QStringLiteral("startResize %1").arg(edges) });
+            QCOMPARE(frame->property("taps").toInt(), 0);
+            QCOMPARE(band->cursor().shape(), cursor);
+        } else {
+            QVERIFY(m_windows.calls.isEmpty());
+            QCOMPARE(frame->property("taps").toInt(), 1);
+            QCOMPARE(m_view.cursor().shape(), cursor);
+        }
     }
 
     void gradientButtonTapsOnlyWhenEnabled()
