@@ -3,6 +3,7 @@
 #include "common/failure.h"
 #include "host_window.h"
 #include "main.h"
+#include "start_up_heap.h"
 #include "windows_theme.h"
 
 #include <QApplication>
@@ -41,6 +42,8 @@ QCoro::Task<> start(Application &application, HostWindow &window, QElapsedTimer 
         QCoreApplication::exit(1);
         co_return;
     }
+    // Received on the window's thread: a threaded renderer swaps frames on its own.
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &window, settleHeapAfterStartUp, Qt::SingleShotConnection);
     if (qEnvironmentVariableIntValue("CORVANE_CLOSE_AFTER_FIRST_FRAME") == 1) {
         // The next frame is the first one that shows the root view.
         QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&window, sinceStart] {
@@ -58,6 +61,7 @@ int runHost(int argc, char **argv, const HostOptions &options)
 {
     QElapsedTimer sinceStart;
     sinceStart.start();
+    prepareHeapForStartUp();
     // A widgets application, because the picture dialog is a widget dialog.
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
