@@ -10,6 +10,7 @@
 #include "core_lab/loopback_namespace.h"
 #include "demo_world.h"
 #include "quick_driver.h"
+#include "start_up_heap.h"
 #include "state/app_state.h"
 #include "state/app_state_qml.h"
 
@@ -160,6 +161,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "cannot enter a loopback-only network namespace: %s\n", qPrintable(failure));
         return 1;
     }
+    host::prepareHeapForStartUp();
     QApplication application(argc, argv);
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
     return measure(seconds);

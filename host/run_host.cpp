@@ -42,8 +42,6 @@ QCoro::Task<> start(Application &application, HostWindow &window, QElapsedTimer 
         QCoreApplication::exit(1);
         co_return;
     }
-    // Received on the window's thread: a threaded renderer swaps frames on its own.
-    QObject::connect(&window, &QQuickWindow::frameSwapped, &window, settleHeapAfterStartUp, Qt::SingleShotConnection);
     if (qEnvironmentVariableIntValue("CORVANE_CLOSE_AFTER_FIRST_FRAME") == 1) {
         // The next frame is the first one that shows the root view.
         QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&window, sinceStart] {

@@ -18,11 +18,8 @@ namespace {
 
 // glibc's largest threshold for serving a block from its own mapping.
 constexpr int kLargeBlocksFromHeap = 32 << 20;
-// The heap laid out ahead for start-up, and kept free at its top meanwhile.
+// The heap grown ahead for start-up, and the most it keeps free at its top.
 constexpr int kHeapAhead = 24 << 20;
-// glibc's documented defaults.
-constexpr int kDefaultMmapThreshold = 128 << 10;
-constexpr int kDefaultTopPad = 128 << 10;
 
 void adviseHugePages(void *block, size_t size)
 {
@@ -50,16 +47,9 @@ void prepareHeapForStartUp()
     std::free(piece);
 }
 
-void settleHeapAfterStartUp()
-{
-    mallopt(M_MMAP_THRESHOLD, kDefaultMmapThreshold);
-    mallopt(M_TOP_PAD, kDefaultTopPad);
-}
-
 #else
 
 void prepareHeapForStartUp() { }
-void settleHeapAfterStartUp() { }
 
 #endif
 
