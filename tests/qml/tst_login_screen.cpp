@@ -3,6 +3,7 @@
 #include "main.h"
 #include "quick_driver.h"
 #include "screens/login/login_view_model.h"
+#include "screens/tour/tour_model.h"
 
 #include <QQuickItem>
 #include <QQuickView>
@@ -66,9 +67,13 @@ private Q_SLOTS:
         typeKeys(&m_view, "1234567");
         QCOMPARE(login->code(), "123456");
         QTest::keyClick(&m_view, Qt::Key_Return);
-        // The stored token switches the root to the home screen by itself.
+        // The stored token switches the root to the home screen by itself,
+        // and a new user's first start brings the guided tour over it.
         QTRY_VERIFY_WITH_TIMEOUT(m_view.rootObject()->findChild<LoginViewModel *>() == nullptr, 10000);
-        shoot("home");
+        TourModel *tour = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((tour = m_view.rootObject()->findChild<TourModel *>()) && tour->hasHole(), 10000);
+        QCOMPARE(tour->title(), "Главная кнопка");
+        shoot("tour-home");
     }
 
 private:
