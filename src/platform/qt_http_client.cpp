@@ -28,13 +28,25 @@ bool isUsable(const QUrl &url)
         && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
 }
 
-// Qt reports an answered error status (404, 500, 520, ...) as a reply error
-// of the content or server group; those are answers, not failures.
+// Qt turns an answered error status into a reply error of whichever group
+// it sorts the status into: 404 is a content error, 500 a server one, but 400
+// and 418 are "protocol" errors and 407 a "proxy" one. Those are answers, not
+// failures. The errors of the connection itself stay failures even with a
+// status at hand: a reply cut off mid-body still carries its 200.
 bool isAnsweredStatus(QNetworkReply::NetworkError error, bool hasStatus)
 {
-    return hasStatus
-        && ((error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError)
-            || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError));
+    if (!hasStatus)
+        return false;
+    switch (error) {
+    case QNetworkReply::ProtocolInvalidOperationError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+        return true;
+    case QNetworkReply::ContentReSendError:
+        return false;
+    default:
+        return (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError)
+            || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
+    }
 }
 
 HttpError::Kind kindOf(QNetworkReply::NetworkError error, bool answerStarted)

@@ -64,6 +64,14 @@ private Q_SLOTS:
 
         // The code field took the focus, offers digits and keeps six characters.
         QCOMPARE(m_view.activeFocusItem()->inputMethodQuery(Qt::ImHints).toInt(), int(Qt::ImhDigitsOnly));
+        // A wrong code reads as the service words it, and costs nothing.
+        typeKeys(&m_view, "654321");
+        QTest::keyClick(&m_view, Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(login->error(), QStringLiteral("Неверный код"), 10000);
+        QVERIFY(!login->busy());
+        QTest::keyClick(&m_view, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&m_view, Qt::Key_Backspace);
+        QCOMPARE(login->code(), QString());
         typeKeys(&m_view, "1234567");
         QCOMPARE(login->code(), "123456");
         QTest::keyClick(&m_view, Qt::Key_Return);

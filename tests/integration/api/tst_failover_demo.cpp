@@ -3,6 +3,7 @@
 // one can refuse connections while the others answer), and real (short)
 // time limits.
 
+#include "api/api_exception.h"
 #include "api/client.h"
 #include "api/endpoints.h"
 #include "common/failure.h"
@@ -215,6 +216,35 @@ private slots:
         QVERIFY(loads.is_object());
         QCOMPARE(endpoints.domain(), m_config.domains[1]);
         QCOMPARE(settings.string(keys::apiDomain).value_or(QString()), m_config.domains[1]);
+    }
+
+    // A refused code is the service's answer, whatever error group Qt puts
+    // its status in: it comes back from the domain asked, with the service's
+    // words, and does not use up the code's tries on the mirrors.
+    void wrongCodesAreTheServicesAnswer()
+    {
+        QVERIFY(setFaults({ "none", "none", "none" }));
+        FakeSettingsStore settings;
+        FakeSecretStore secrets;
+        FakeSystemInfo system;
+        Endpoints endpoints(m_config);
+        endpoints.init(settings);
+        ApiClient client(settings, secrets, endpoints, *m_http, system);
+        const QString email = QStringLiteral("first.time@corvane.test");
+
+        realAwait(m_clock, client.requestCode(email), 10s);
+        for (const QString wrong : { "000000", "111111" }) {
+            try {
+                realAwait(m_clock, client.verifyCode(email, wrong), 10s);
+                QFAIL("a wrong code signed in");
+            } catch (const ApiException &refused) {
+                QCOMPARE(refused.statusCode(), 400);
+                QCOMPARE(refused.detail(), QStringLiteral("Неверный код"));
+            }
+        }
+        QCOMPARE(endpoints.domain(), m_config.domains[0]);
+        realAwait(m_clock, client.verifyCode(email, m_service.codeFor(email)), 10s);
+        QVERIFY(client.token());
     }
 };
 

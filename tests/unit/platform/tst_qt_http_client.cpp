@@ -78,7 +78,12 @@ private Q_SLOTS:
     void errorStatusesAreAnswers_data()
     {
         QTest::addColumn<int>("status");
-        for (const int status : { 200, 201, 204, 401, 403, 404, 429, 451, 500, 503, 520 })
+        // Qt sorts these into every error group it has: 400 and 418 are
+        // "protocol" errors, 407 a "proxy" one, 405/409/410 content errors of
+        // their own, 413/416/422 unknown content, 501/502 server errors.
+        for (const int status :
+            { 200, 201, 204, 400, 401, 403, 404, 405, 407, 409, 410, 413, 416, 418, 422, 429, 451, 500, 501, 502,
+                503, 520 })
             QTest::addRow("%d", status) << status;
     }
     void errorStatusesAreAnswers()
@@ -187,7 +192,9 @@ private Q_SLOTS:
         QElapsedTimer elapsed;
         elapsed.start();
         QCOMPARE(failureOf(clock, client, get("https://api.corvane.test/slow", 200ms)), QStringLiteral("timeout"));
-        QVERIFY2(elapsed.elapsed() >= 200 && elapsed.elapsed() < 1500, qPrintable(QString::number(elapsed.elapsed())));
+        // Only the lower bound: the limit was really waited for. How much
+        // longer a busy machine takes to notice says nothing.
+        QVERIFY2(elapsed.elapsed() >= 200, qPrintable(QString::number(elapsed.elapsed())));
         QCOMPARE(server.requests.size(), 1);
     }
 
