@@ -77,8 +77,13 @@ nlohmann::json CrashReporter::eventFor(std::exception_ptr failure) const
         event["exception"] = nlohmann::json::array(
             { { { "type", exceptionType(failure) }, { "value", failureText(failure).toStdString() } } });
     }
+    QStringList lines;
+    {
+        const std::lock_guard lock(m_breadcrumbsLock);
+        lines = m_breadcrumbs;
+    }
     auto crumbs = nlohmann::json::array();
-    for (const auto &line : m_breadcrumbs)
+    for (const auto &line : std::as_const(lines))
         crumbs.push_back({ { "message", line.toStdString() } });
     event["breadcrumbs"] = std::move(crumbs);
     return event;
@@ -134,6 +139,7 @@ void CrashReporter::keepForLater(nlohmann::json event) const
 
 void CrashReporter::addBreadcrumb(const QString &message)
 {
+    const std::lock_guard lock(m_breadcrumbsLock);
     m_breadcrumbs.append(message);
     while (m_breadcrumbs.size() > kBreadcrumbLimit)
         m_breadcrumbs.removeFirst();

@@ -10,6 +10,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 namespace corvane {
 
@@ -39,7 +40,8 @@ public:
     QCoro::Task<> sendPending();
     // Writes the scrubbed event to the pending folder; safe while dying.
     void keepForLater(nlohmann::json event) const;
-    // Recent log lines travel with an event, to show what led to it.
+    // Recent log lines travel with an event, to show what led to it. Any
+    // thread may log, so any thread may add one.
     void addBreadcrumb(const QString &message);
 
 private:
@@ -50,6 +52,7 @@ private:
     HttpClient &m_http;
     QString m_pendingDir;
     QString m_release;
+    mutable std::mutex m_breadcrumbsLock;
     QStringList m_breadcrumbs;
 };
 

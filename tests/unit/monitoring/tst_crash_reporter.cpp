@@ -5,8 +5,12 @@
 #include "sync_await.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <thread>
+#include <vector>
 
 using namespace corvane;
 using corvane::test::syncAwait;
@@ -20,6 +24,8 @@ QCoro::Task<> failingBody()
     throw Failure(QStringLiteral("нет связи с 10.0.0.7 для ann@mail.test"));
     co_return;
 }
+
+void silently(QtMsgType, const QMessageLogContext &, const QString &) { }
 
 QCoro::Task<> quietBody(bool *ran)
 {
@@ -91,6 +97,38 @@ private Q_SLOTS:
         QVERIFY(ran);
         QCOMPARE(http.requests.size(), 2);
         QVERIFY(QDir(pending.path()).entryList({ "*.json" }, QDir::Files).isEmpty());
+    }
+
+    // The font worker and Qt's render and network threads log too, each
+    // line a breadcrumb, while the UI thread may be building an event.
+    void breadcrumbsComeFromAnyThread()
+    {
+        FakeClock clock;
+        FakeHttpClient http(clock);
+        QTemporaryDir pending;
+        const QtMessageHandler before = qInstallMessageHandler(&silently);
+        {
+            CrashReporter reporter(QUrl(kAddress), http, pending.path(), "1.4.2+42");
+            reporter.install();
+            std::vector<std::thread> loggers;
+            for (int thread = 0; thread < 4; ++thread) {
+                loggers.emplace_back([thread] {
+                    for (int line = 0; line < 2000; ++line)
+                        qWarning("thread %d line %d", thread, line);
+                });
+            }
+            for (int read = 0; read < 200; ++read)
+                QVERIFY(reporter.eventFor(nullptr)["breadcrumbs"].size() <= 30);
+            for (auto &logger : loggers)
+                logger.join();
+
+            const auto crumbs = reporter.eventFor(nullptr)["breadcrumbs"];
+            QCOMPARE(crumbs.size(), size_t(30));
+            static const QRegularExpression line(QStringLiteral("^thread [0-3] line [0-9]+$"));
+            for (const auto &crumb : crumbs)
+                QVERIFY(line.match(QString::fromStdString(crumb["message"].get<std::string>())).hasMatch());
+        }
+        qInstallMessageHandler(before);
     }
 };
 
