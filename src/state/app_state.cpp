@@ -71,7 +71,10 @@ void AppState::onResume()
 
 QCoro::Task<> AppState::onExitRequested()
 {
-    co_await m_engine->disconnect();
+    // A stop like the user's: an attempt still running gives up rather than
+    // hold the exit, and cannot bring the tunnel up after the teardown. No
+    // second look follows; the process is ending.
+    co_await endConnection();
 }
 
 bool AppState::isAuthorized() const
@@ -219,6 +222,11 @@ QCoro::Task<> AppState::refreshAccount()
         m_lastError = QStringLiteral("Нет связи с сервером");
     }
     if (signedOut) {
+        const auto refusal = m_lastError;
+        co_await endConnection();
+        if (!self)
+            co_return;
+        m_lastError = refusal;
         co_await m_api.logout();
         if (!self)
             co_return;
@@ -325,10 +333,11 @@ QCoro::Task<> AppState::logout()
         m_prefs.remove(keys::pushUserTopic);
     }
     m_supportUnread = 0;
-    m_userStopped = true;
-    stopStateSync();
-
-    co_await m_engine->disconnect();
+    // The connection ends first, in whatever state it is: an attempt still
+    // preparing would otherwise come up behind the login screen, which has
+    // no ring to stop it. A failed switch-off is logged there and never
+    // keeps the user signed in.
+    co_await endConnection();
     if (!self)
         co_return;
     co_await m_api.logout();

@@ -173,6 +173,9 @@ private:
     QCoro::Task<> prepare(int attempt);
     QCoro::Task<bool> connectOnce(int attempt);
     QCoro::Task<bool> tryServer(int attempt);
+    // Shows disconnected at once, makes a running attempt give up and tears
+    // the engine down through the chain; answers the attempt number it took.
+    QCoro::Task<int> endConnection();
     QCoro::Task<bool> waitTunUp(int attempt, int before);
     QCoro::Task<> quietDisconnect();
     QCoro::Task<> quietDisconnectIf(std::function<bool()> stillWanted);

@@ -1,5 +1,6 @@
 #include "api/api_exception.h"
 #include "api/client.h"
+#include "common/completion.h"
 #include "common/detached.h"
 #include "common/failure.h"
 #include "common/settings_keys.h"
@@ -216,17 +217,31 @@ QCoro::Task<bool> AppState::tryServer(int attempt)
     const int before = m_engine->tunId();
 
     QPointer<AppState> self(this);
+    const auto connectEnded = std::make_shared<Completion>();
     bool completed = false;
     try {
-        completed
-            = co_await withTimeout(m_clock, m_engine->connect(link, bypassRu(), directAppsForRoute()), kConnectLimit);
+        completed = co_await withTimeout(m_clock,
+            Completion::finishAfter(connectEnded, m_engine->connect(link, bypassRu(), directAppsForRoute())),
+            kConnectLimit);
     } catch (const std::exception &e) {
-        if (self)
+        // An attempt that was stopped meanwhile leaves the state alone.
+        if (self && attempt == m_attempt)
             m_lastError = failureText(e);
         co_return false;
     }
-    if (!self || !completed)
+    if (!self)
         co_return false;
+    if (!completed) {
+        // The limit does not stop the engine: a connect left running could
+        // still bring the tunnel up behind a screen that shows the attempt
+        // failed. It is told to give up and waited for, so the teardown
+        // queued behind this try finds it over.
+        m_engine->abandonConnect();
+        co_await Completion::wait(connectEnded);
+        if (self && attempt != m_attempt)
+            co_await quietDisconnect();
+        co_return false;
+    }
     if (attempt != m_attempt) {
         co_await quietDisconnect();
         co_return false;
@@ -259,6 +274,14 @@ QCoro::Task<bool> AppState::waitTunUp(int attempt, int before)
 
 QCoro::Task<> AppState::stopVpn()
 {
+    QPointer<AppState> self(this);
+    const int attempt = co_await endConnection();
+    if (self)
+        startBackground(ensureTunnelGone(attempt), "tunnel check after stop");
+}
+
+QCoro::Task<int> AppState::endConnection()
+{
     const int attempt = ++m_attempt;
     m_userStopped = true;
     stopStateSync();
@@ -268,10 +291,9 @@ QCoro::Task<> AppState::stopVpn()
     m_status = VpnStatus::disconnected;
     notify();
 
-    QPointer<AppState> self(this);
+    m_engine->abandonConnect();
     co_await m_serial.run<void>([this] { return quietDisconnect(); });
-    if (self)
-        startBackground(ensureTunnelGone(attempt), "tunnel check after stop");
+    co_return attempt;
 }
 
 QCoro::Task<> AppState::ensureTunnelGone(int attempt)
@@ -327,19 +349,21 @@ QCoro::Task<> AppState::checkReallyDropped()
     if (m_checkingDrop)
         co_return;
     m_checkingDrop = true;
+    const int attempt = m_attempt;
     QPointer<AppState> self(this);
     try {
         co_await m_clock.sleep(kDropRecheckDelay);
         if (!self)
             co_return;
-        if (m_userStopped || m_status != VpnStatus::connected) {
+        // A stop or a new start meanwhile owns the status now.
+        if (attempt != m_attempt || m_userStopped || m_status != VpnStatus::connected) {
             m_checkingDrop = false;
             co_return;
         }
         co_await withTimeout(m_clock, m_engine->refreshStatus(), kRefreshStatusLimit);
         if (!self)
             co_return;
-        if (m_userStopped || m_engine->status() == VpnStatus::connected) {
+        if (attempt != m_attempt || m_userStopped || m_engine->status() == VpnStatus::connected) {
             m_checkingDrop = false;
             co_return;
         }

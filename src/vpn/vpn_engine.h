@@ -40,6 +40,10 @@ public:
     virtual QCoro::Task<> connect(QString link, bool bypassRu, QStringList directApps) = 0;
     // Tears everything down and ends disconnected; safe in any state.
     virtual QCoro::Task<> disconnect() = 0;
+    // Makes a connect in progress give up at its next step, so the
+    // disconnect queued behind it runs at once and a late switch-on can
+    // never turn routing back on. Does nothing when no connect runs.
+    virtual void abandonConnect() { }
     // Undoes what a previous run may have left behind.
     virtual QCoro::Task<> cleanupAtLaunch() = 0;
     virtual QCoro::Task<bool> requestPermission();

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "common/completion.h"
 #include "vpn/vpn_engine.h"
 
 #include <QStringList>
+
+#include <memory>
 
 namespace corvane {
 
@@ -20,6 +23,7 @@ public:
     QCoro::Task<> cleanupAtLaunch() override;
     QCoro::Task<> refreshStatus() override;
     QCoro::Task<bool> requestPermission() override;
+    void abandonConnect() override;
     int tunId() const override { return tunIds.isEmpty() ? noTunnelId : tunIds.first(); }
     bool tunActive() const override { return tunnelActive; }
 
@@ -31,6 +35,13 @@ public:
     // How long connect() takes, and the sentence it fails with when set.
     Millis connectTime { 0 };
     std::optional<QString> connectFailure;
+    // Whether abandonConnect() cuts a running connect short (it then fails);
+    // an engine without that ends its connect in its own time.
+    bool abandonable = true;
+    // The sentence disconnect() fails with after tearing down, when set.
+    std::optional<QString> disconnectFailure;
+    // How long refreshStatus() takes.
+    Millis refreshTime { 0 };
     // Whether permission is given; empty never answers.
     std::optional<bool> permission = true;
     // Successive answers of tunId(): the first is answered until popped by
@@ -48,6 +59,7 @@ public:
 
 private:
     Clock &m_clock;
+    std::shared_ptr<Completion> m_abandoned;
 };
 
 } // namespace corvane

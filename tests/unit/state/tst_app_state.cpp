@@ -222,7 +222,7 @@ private Q_SLOTS:
         for (const auto &kept : { keys::serversCache, keys::pingsCache, keys::selectedServer, keys::routeMode })
             QVERIFY2(world.prefs.contains(kept), qPrintable(kept));
         // The tunnel is down before the service hears of the sign-out.
-        QCOMPARE(world.engine->calls, (QStringList { "disconnect", "disconnected" }));
+        QCOMPARE(world.engine->calls, (QStringList { "abandonConnect", "disconnect", "disconnected" }));
         QCOMPARE(world.http.requests.last().url.path(), QStringLiteral("/auth/logout"));
         QCOMPARE(world.http.requests.last().sentAt, 2000);
     }
@@ -236,6 +236,28 @@ private Q_SLOTS:
         QCOMPARE(
             world.engine->calls.mid(world.engine->calls.size() - 2), (QStringList { "disconnect", "disconnected" }));
         QCOMPARE(world.clock.now(), 4000);
+    }
+
+    // Quitting in the middle of a connect neither waits the connect out nor
+    // leaves it to bring the tunnel up after the teardown.
+    void exitDuringAConnectEndsItFirst()
+    {
+        World world;
+        world.prefs.setStringList(keys::serversCache,
+            { QStringLiteral("vless://11111111-2222-3333-4444-555555555555@127.0.0.11:443?security=none#Амстердам") });
+        auto &state = world.start();
+        world.engine->connectTime = 30s;
+        auto attempt = state.startVpn();
+        world.clock.advance(1s);
+        const qint64 asked = world.clock.now();
+        syncAwait(world.clock, world.lifecycle.requestExit());
+        QCOMPARE(world.clock.now(), asked);
+        syncAwait(world.clock, std::move(attempt));
+        world.clock.advance(1min);
+        QCOMPARE(world.engine->status(), VpnStatus::disconnected);
+        QCOMPARE(state.status(), VpnStatus::disconnected);
+        const QStringList calls = world.engine->calls;
+        QVERIFY(calls.indexOf("abandoned") < calls.lastIndexOf("disconnect"));
     }
 
     void diagnosticsListFactsInOrder()

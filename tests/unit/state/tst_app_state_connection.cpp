@@ -178,10 +178,11 @@ private Q_SLOTS:
         world.clock.runUntilIdle();
         QCOMPARE(state.status(), VpnStatus::disconnected);
         QVERIFY(!state.lastError());
-        // The stop waited for the running connect; nothing overlapped.
+        // The running connect gave up when told, and only then was the
+        // engine torn down: nothing overlapped, nothing waited it out.
         QCOMPARE(world.engine->calls.mid(world.engine->calls.indexOf(world.engineConnects().first())),
-            (QStringList { world.engineConnects().first(), "disconnect", "disconnected", "disconnect", "disconnected",
-                "refreshStatus" }));
+            (QStringList { world.engineConnects().first(), "abandonConnect", "abandoned", "disconnect",
+                "disconnected", "refreshStatus" }));
     }
 
     void onlyTheLastOfQuickPressesCounts()
@@ -222,6 +223,117 @@ private Q_SLOTS:
         QVERIFY(!state.isAuthorized());
         QVERIFY(!state.account());
         QVERIFY(world.engineConnects().isEmpty());
+    }
+
+    // Signing out ends the connection whatever state it is in, before the
+    // token goes; the login screen has no ring to stop a tunnel behind it.
+    void signOutEndsTheConnection_data()
+    {
+        QTest::addColumn<QString>("when");
+        QTest::addRow("while the subscription is fetched") << "prepare";
+        QTest::addRow("while the engine connects") << "try";
+        QTest::addRow("while connected") << "connected";
+        QTest::addRow("while connected, the switch-off failing") << "switch-off fails";
+        QTest::addRow("a 401 from the account refresh while connected") << "refresh 401";
+    }
+    void signOutEndsTheConnection()
+    {
+        QFETCH(QString, when);
+        ConnectionWorld world(when != "prepare");
+        world.http.answer("GET", kSub, 200, (kAmsterdam + "\n" + kFrankfurt).toUtf8().toBase64(), {}, 3s);
+        world.http.answer("POST", kApi + "/auth/logout", 200, "{}");
+        if (when == "refresh 401")
+            world.http.answer("GET", kApi + "/me", 401, "{\"detail\":\"Сессия закрыта\"}");
+        auto &state = world.start();
+        world.engine->connectTime = 5s;
+        if (when == "switch-off fails")
+            world.engine->disconnectFailure = QStringLiteral("reg не запустился");
+
+        auto attempt = state.startVpn();
+        world.clock.advance(when == "try" || when == "prepare" ? 1s : 6s);
+        QCOMPARE(state.status(), when == "try" || when == "prepare" ? VpnStatus::connecting : VpnStatus::connected);
+        if (when == "refresh 401")
+            syncAwait(world.clock, state.refreshAccount());
+        else
+            syncAwait(world.clock, state.logout());
+        syncAwait(world.clock, std::move(attempt));
+        world.clock.advance(1min);
+
+        QVERIFY(!state.isAuthorized());
+        QCOMPARE(state.status(), VpnStatus::disconnected);
+        QCOMPARE(world.engine->status(), VpnStatus::disconnected);
+        const QStringList connects = world.engineConnects();
+        QCOMPARE(connects.size(), when == "prepare" ? 0 : 1);
+        if (!connects.isEmpty())
+            QVERIFY(world.engine->calls.lastIndexOf("disconnected") > world.engine->calls.indexOf(connects.first()));
+        QCOMPARE(state.lastError().value_or("(none)"), when == "refresh 401" ? "Сессия закрыта" : "(none)");
+    }
+
+    // A connect that outlives its 25 s is not left to bring the tunnel up
+    // later: the sequence makes it give up, or waits it out, and tears down
+    // before anything else of the chain runs.
+    void aConnectPastItsLimitEndsDisconnected_data()
+    {
+        QTest::addColumn<bool>("abandonable");
+        QTest::addColumn<QStringList>("engineCalls");
+        QTest::addRow("an engine that gives up when told")
+            << true
+            << QStringList { "abandonConnect", "abandoned", "disconnect", "disconnected", "disconnect",
+                   "disconnected" };
+        QTest::addRow("an engine that connects after 30 s anyway")
+            << false << QStringList { "abandonConnect", "disconnect", "disconnected", "disconnect", "disconnected" };
+    }
+    void aConnectPastItsLimitEndsDisconnected()
+    {
+        QFETCH(bool, abandonable);
+        QFETCH(QStringList, engineCalls);
+        ConnectionWorld world;
+        auto &state = world.start();
+        world.engine->connectTime = 30s;
+        world.engine->abandonable = abandonable;
+        QList<VpnStatus> engineSaw;
+        connect(&world.engine->statusStream(), &VpnStatusStream::changed, &state,
+            [&](VpnStatus status) { engineSaw << status; });
+
+        auto attempt = state.startVpn();
+        world.clock.advance(24s);
+        QCOMPARE(state.status(), VpnStatus::connecting);
+        syncAwait(world.clock, std::move(attempt), 1min);
+        QCOMPARE(state.lastError(), QStringLiteral("Не удалось подключиться — нажмите ещё раз"));
+        QCOMPARE(state.status(), VpnStatus::disconnected);
+        QCOMPARE(world.engine->status(), VpnStatus::disconnected);
+        const QStringList calls = world.engine->calls;
+        QCOMPARE(calls.mid(calls.indexOf(world.engineConnects().first()) + 1), engineCalls);
+        // The late success, if any, came before the teardown, never after.
+        QCOMPARE(engineSaw.last(), VpnStatus::disconnected);
+    }
+
+    // A drop check that began before a stop and a new start does not judge
+    // the new connection by the old look.
+    void aDropCheckOutlivedByANewStartLeavesItAlone()
+    {
+        ConnectionWorld world;
+        auto &state = world.start();
+        syncAwait(world.clock, state.startVpn());
+        world.engine->refreshTime = 2s;
+        world.engine->report(VpnStatus::disconnected);
+        world.clock.advance(1300ms); // the check is now looking again
+
+        QList<VpnStatus> seen;
+        connect(&state, &AppState::changed, &state, [&] { seen << state.status(); });
+        world.engine->connectTime = 2s;
+        auto stop = state.stopVpn();
+        auto start = state.startVpn();
+        syncAwait(world.clock, std::move(start));
+        syncAwait(world.clock, std::move(stop));
+        world.clock.advance(10s);
+        QCOMPARE(state.status(), VpnStatus::connected);
+        QCOMPARE(seen.mid(seen.indexOf(VpnStatus::connecting)).count(VpnStatus::disconnected), 0);
+        // Still believed to be the user's connection: a later drop is checked.
+        world.engine->refreshedStatus = VpnStatus::connected;
+        world.engine->report(VpnStatus::disconnected);
+        world.clock.advance(5s);
+        QCOMPARE(state.status(), VpnStatus::connected);
     }
 
     void withNoKnownServersTheSubscriptionIsFetchedFirst()
