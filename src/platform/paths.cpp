@@ -13,6 +13,12 @@ Paths Paths::fromSystem()
     Paths paths;
     paths.executableDir = QCoreApplication::applicationDirPath();
     paths.tempDir = QDir::tempPath();
+    // The shared temporary folder is readable by every user and open to
+    // links planted by any of them.
+    const auto runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    paths.runtimeDir = !runtime.isEmpty() ? runtime
+                                          : QDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation))
+                                                .filePath(QStringLiteral("corvane"));
     // The same rule on every system. Linux has no such variable, so there the
     // default names no real folder; callers that need one inject their own.
     const auto programData = qEnvironmentVariable("ProgramData");

@@ -28,6 +28,9 @@ struct ProcessResult {
 
 // A long-running child. Lines arrive without their line ending, in order,
 // on the UI thread; `exited` is emitted exactly once, also after kill().
+// An owner that may end it from inside one of its signals disconnects it
+// and frees it with deleteLater(): the child, and the QProcess under it,
+// are still emitting then.
 class ChildProcess : public QObject {
     Q_OBJECT
 public:

@@ -1,11 +1,14 @@
 #include "vpn/gnome_proxy_settings.h"
 
 #include "common/completion.h"
+#include "common/failure.h"
 #include "vpn/local_xray_engine.h"
 #include "vpn/system_tool.h"
 #include "vpn/vpn_log.h"
 
 #include <QJsonArray>
+
+#include <algorithm>
 
 namespace corvane {
 
@@ -47,21 +50,31 @@ QStringList ourValues()
         ourHost, http, ourHost, http, ourHost, socks, QStringLiteral("'manual'") };
 }
 
-QJsonObject journalOf(const QList<QStringList> &settings)
+QJsonArray journalOf(const QList<QStringList> &settings)
 {
     QJsonArray entries;
     for (const auto &setting : settings)
         entries.append(QJsonArray::fromStringList(setting));
-    return { { journalKey, entries } };
+    return entries;
 }
 
-QList<QStringList> settingsOf(const QJsonObject &journal)
+// A journal entry is schema, key and value of one key switching on changes.
+bool usableEntry(const QJsonValue &entry)
+{
+    const auto fields = entry.toArray();
+    if (fields.size() != 3 || !fields[2].isString() || fields[2].toString().isEmpty())
+        return false;
+    return std::any_of(changedKeys().cbegin(), changedKeys().cend(), [&fields](const SettingKey &changed) {
+        return fields[0].toString() == changed.schema && fields[1].toString() == changed.key;
+    });
+}
+
+QList<QStringList> settingsOf(const QJsonArray &entries)
 {
     QList<QStringList> settings;
-    for (const auto &entry : journal.value(journalKey).toArray()) {
+    for (const auto &entry : entries) {
         const auto fields = entry.toArray();
-        if (fields.size() == 3)
-            settings.append({ fields[0].toString(), fields[1].toString(), fields[2].toString() });
+        settings.append({ fields[0].toString(), fields[1].toString(), fields[2].toString() });
     }
     return settings;
 }
@@ -117,39 +130,52 @@ QCoro::Task<QList<GnomeProxySettings::Setting>> GnomeProxySettings::readChangedK
     // Side by side: on a busy machine (a core starting, the window drawing)
     // each run waits its turn for a processor, and eight turns in a row
     // would outlast the core's start.
-    std::vector<QCoro::Task<QString>> values;
+    std::vector<QCoro::Task<std::optional<QString>>> values;
     for (const auto &setting : changedKeys())
         values.push_back(get(setting.schema, setting.key));
     QList<Setting> saved;
+    bool complete = true;
     for (qsizetype i = 0; i < changedKeys().size(); ++i) {
+        // Every run is awaited, also after a failed one.
         const auto value = co_await values[std::size_t(i)];
-        if (!value.isEmpty())
-            saved.append({ changedKeys()[i].schema, changedKeys()[i].key, value });
+        if (value)
+            saved.append({ changedKeys()[i].schema, changedKeys()[i].key, *value });
+        complete = complete && value.has_value();
     }
+    // Left out of the journal, an unread value would stay ours on the way
+    // back.
+    if (!complete)
+        throw Failure(ProxyJournal::settingsUnreadable);
     co_return saved;
 }
 
-QCoro::Task<QString> GnomeProxySettings::get(QString schema, QString key)
+QCoro::Task<std::optional<QString>> GnomeProxySettings::get(QString schema, QString key)
 {
     const QStringList arguments { QStringLiteral("get"), schema, key };
     const auto result = co_await runSystemTool(m_processes, program, arguments);
-    co_return result.exitCode == 0 ? QString::fromUtf8(result.standardOutput).trimmed() : QString();
+    const auto value = QString::fromUtf8(result.standardOutput).trimmed();
+    // gsettings prints every value, an empty text as ''.
+    if (result.exitCode == 0 && !value.isEmpty())
+        co_return value;
+    qCWarning(lcVpn).noquote() << "gsettings could not read" << schema << key << result.standardError.trimmed();
+    co_return std::nullopt;
 }
 
-QCoro::Task<> GnomeProxySettings::set(Setting setting)
+QCoro::Task<bool> GnomeProxySettings::set(Setting setting)
 {
     const QStringList arguments { QStringLiteral("set"), setting[0], setting[1], setting[2] };
     const auto result = co_await runSystemTool(m_processes, program, arguments);
     if (result.exitCode != 0)
         qCWarning(lcVpn).noquote() << "gsettings could not set" << setting[0] << setting[1]
                                    << result.standardError.trimmed();
+    co_return result.exitCode == 0;
 }
 
-QCoro::Task<> GnomeProxySettings::apply(QList<Setting> settings)
+QCoro::Task<bool> GnomeProxySettings::apply(QList<Setting> settings)
 {
     // "mode" flips the desktop between proxy and none, so it goes last and
     // alone, once every address it points at is in place.
-    std::vector<QCoro::Task<>> addresses;
+    std::vector<QCoro::Task<bool>> addresses;
     QList<Setting> modes;
     for (const auto &setting : settings) {
         if (setting[1] == modeKey)
@@ -157,18 +183,26 @@ QCoro::Task<> GnomeProxySettings::apply(QList<Setting> settings)
         else
             addresses.push_back(set(setting));
     }
-    for (auto &address : addresses)
-        co_await address;
-    for (const auto &mode : modes)
-        co_await set(mode);
+    bool applied = true;
+    for (auto &address : addresses) {
+        const bool written = co_await address;
+        applied = applied && written;
+    }
+    for (const auto &mode : modes) {
+        const bool written = co_await set(mode);
+        applied = applied && written;
+    }
+    co_return applied;
 }
 
 QCoro::Task<bool> GnomeProxySettings::switchOn()
 {
     Reading reading;
     if (m_readAhead) {
-        reading = co_await *m_readAhead;
+        // Taken before the wait, so a failed reading is not awaited twice.
+        auto ahead = std::move(*m_readAhead);
         m_readAhead.reset();
+        reading = co_await ahead;
     } else {
         reading = co_await read();
     }
@@ -176,7 +210,7 @@ QCoro::Task<bool> GnomeProxySettings::switchOn()
         co_return false;
     // A journal left by a run that died holds the user's settings; our own
     // values must never replace it.
-    if (!m_journal.exists() && !m_journal.save(journalOf(reading.current)))
+    if (!m_journal.exists() && !m_journal.save(journalKey, journalOf(reading.current)))
         qCWarning(lcVpn) << "the user's proxy settings could not be saved; switching on anyway";
     const auto values = ourValues();
     QList<Setting> ours;
@@ -199,8 +233,13 @@ QCoro::Task<> GnomeProxySettings::putBack()
     const bool desktopHasProxy = co_await available();
     if (!desktopHasProxy)
         co_return;
-    if (auto saved = m_journal.load()) {
-        co_await apply(settingsOf(*saved));
+    if (auto saved = m_journal.load(journalKey, usableEntry)) {
+        const bool putBack = co_await apply(settingsOf(*saved));
+        if (!putBack) {
+            qCWarning(lcVpn) << "the desktop's proxy settings were not all put back; the journal stays for the next "
+                                "launch";
+            throw Failure(ProxyJournal::settingsNotPutBack);
+        }
         m_journal.remove();
         co_return;
     }

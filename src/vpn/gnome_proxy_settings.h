@@ -13,7 +13,9 @@ class Completion;
 // The desktop's system proxy as GNOME keeps it (org.gnome.system.proxy),
 // read and written through `gsettings`. Switching on saves the user's own
 // settings in the journal first; switching off puts them back, or, with no
-// journal, turns off only a proxy that points at our core.
+// journal, turns off only a proxy that points at our core. A setting that
+// cannot be read stops the switch-on; one that cannot be put back keeps the
+// journal for the next launch.
 //
 // Every key is its own gsettings run, so reads and writes that do not
 // depend on each other run side by side, and the reading before a switch-on
@@ -27,7 +29,8 @@ public:
     void readAhead();
     // Waits for a reading that no switchOn took, and drops it.
     QCoro::Task<> finishReadAhead();
-    // False when the desktop has no proxy settings to point at the core.
+    // False when the desktop has no proxy settings to point at the core;
+    // throws when a setting could not be read.
     QCoro::Task<bool> switchOn();
     QCoro::Task<> switchOff();
 
@@ -44,9 +47,11 @@ private:
     QCoro::Task<bool> available();
     QCoro::Task<Reading> read();
     QCoro::Task<QList<Setting>> readChangedKeys();
-    QCoro::Task<QString> get(QString schema, QString key);
-    QCoro::Task<> set(Setting setting);
-    QCoro::Task<> apply(QList<Setting> settings);
+    // Empty when gsettings could not read it.
+    QCoro::Task<std::optional<QString>> get(QString schema, QString key);
+    // False when gsettings did not take it.
+    QCoro::Task<bool> set(Setting setting);
+    QCoro::Task<bool> apply(QList<Setting> settings);
     QCoro::Task<> putBack();
 
     ProcessRunner &m_processes;

@@ -1,6 +1,5 @@
 #include "vpn/linux_engine.h"
 
-#include "vpn/system_tool.h"
 #include "vpn/vpn_log.h"
 
 namespace corvane {
@@ -13,13 +12,17 @@ const QString noDesktopProxy = QStringLiteral(
 
 constexpr int goneChecks = 20;
 constexpr Millis goneCheckPause = 50ms;
+// Where Xray is not packaged, Debian's v2ray stands in for it: a wrapper
+// named like the core execs it under the PID it was started with.
+const QString coreStandIn = QStringLiteral("v2ray");
 
 } // namespace
 
-LinuxEngine::LinuxEngine(const EngineContext &context, CoreEngineParts parts, QString procRoot)
+LinuxEngine::LinuxEngine(const EngineContext &context, CoreEngineParts parts, QString procRoot, ProcessKiller kill)
     : LocalXrayEngine(context, std::move(parts))
     , m_desktopProxy(context.processes, context.paths.appDataDir)
     , m_procs(std::move(procRoot))
+    , m_kill(std::move(kill))
 {
 }
 
@@ -61,11 +64,18 @@ QCoro::Task<> LinuxEngine::setSystemProxy(bool on)
 QCoro::Task<> LinuxEngine::killStrayCore()
 {
     // A core outlives a client that was killed; it still holds the ports.
-    const auto strays = m_procs.withArgument(configPath());
-    for (const qint64 pid : strays) {
+    // Ours is a core started with our configuration file; any other program
+    // naming the file (a pager, an editor) is the user's business.
+    const QStringList coreNames { coreExecutableName(), coreStandIn };
+    QList<qint64> strays;
+    for (const qint64 pid : m_procs.withArgument(configPath())) {
+        if (!coreNames.contains(m_procs.programName(pid)))
+            continue;
         qCInfo(lcVpn) << "ending a stray core" << pid;
-        const QStringList arguments { QStringLiteral("-KILL"), QString::number(pid) };
-        co_await runSystemTool(processes(), QStringLiteral("kill"), arguments, 5s);
+        if (m_kill(pid))
+            strays << pid;
+        else
+            qCWarning(lcVpn) << "could not end the stray core" << pid;
     }
     for (const qint64 pid : strays) {
         for (int check = 0; check < goneChecks && !m_procs.isGone(pid); ++check)

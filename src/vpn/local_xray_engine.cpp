@@ -1,14 +1,14 @@
 #include "vpn/local_xray_engine.h"
 
+#include "common/completion.h"
 #include "common/detached.h"
 #include "common/failure.h"
+#include "platform/private_file.h"
 #include "platform/process_runner.h"
-#include "common/completion.h"
 #include "vpn/vpn_log.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace corvane {
 
@@ -31,6 +31,7 @@ constexpr qint64 secondVpnCheckAfterMs = 4000;
 constexpr Millis probeTimeout = 4000ms;
 constexpr Millis probePause = 400ms;
 constexpr int keptCoreLines = 5;
+const QString configFileName = QStringLiteral("corvane-xray.json");
 
 } // namespace
 
@@ -60,9 +61,14 @@ QString LocalXrayEngine::coreExecutable() const
     return QDir(m_xrayDir).filePath(coreExecutableName());
 }
 
+QString LocalXrayEngine::configDir() const
+{
+    return m_paths.tempDir;
+}
+
 QString LocalXrayEngine::configPath() const
 {
-    return QDir(m_paths.tempDir).filePath(QStringLiteral("corvane-xray.json"));
+    return QDir(configDir()).filePath(configFileName);
 }
 
 QCoro::Task<std::optional<QString>> LocalXrayEngine::detectOtherVpn()
@@ -138,11 +144,10 @@ QCoro::Task<> LocalXrayEngine::checkOtherVpn()
 
 void LocalXrayEngine::writeConfig(const std::string &text) const
 {
-    QDir().mkpath(m_paths.tempDir);
-    QSaveFile file(configPath());
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size())
-        || !file.commit()) {
-        qCWarning(lcVpn).noquote() << "cannot write" << configPath() << file.errorString();
+    // It holds the server's credentials.
+    const QString problem = writePrivateFile(configDir(), configFileName, QByteArray::fromStdString(text));
+    if (!problem.isEmpty()) {
+        qCWarning(lcVpn).noquote() << "cannot write" << configPath() << problem;
         throw Failure(coreDidNotStart);
     }
 }
@@ -245,10 +250,16 @@ void LocalXrayEngine::endCore()
     if (m_run)
         m_run->exited = true;
     m_run.reset();
-    if (m_process) {
-        m_process->kill();
-        m_process.reset();
-    }
+    if (!m_process)
+        return;
+    // This can run inside one of the core's own signals: an interception
+    // line starts a disconnect, which finishes without yielding when the
+    // routing switch fails at once. The process is silenced now and freed
+    // once its emission is over.
+    ChildProcess *process = m_process.release();
+    process->disconnect();
+    process->kill();
+    process->deleteLater();
 }
 
 QCoro::Task<> LocalXrayEngine::disconnect()

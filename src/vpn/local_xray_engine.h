@@ -63,6 +63,9 @@ protected:
     // started with this client's configuration file).
     virtual QCoro::Task<> killStrayCore() = 0;
     virtual QString coreExecutableName() const = 0;
+    // Where the configuration file is written: a folder of the user's own
+    // (the temporary folder, which is per-user on Windows).
+    virtual QString configDir() const;
 
     Clock &clock() const { return m_clock; }
     ProcessRunner &processes() const { return m_processes; }

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace corvane {
 
@@ -22,6 +23,27 @@ QList<qint64> ProcScan::withArgument(const QString &argument) const
             found << pid;
     }
     return found;
+}
+
+QString ProcScan::programName(qint64 pid) const
+{
+    const QDir process(QDir(m_root).filePath(QString::number(pid)));
+    QString executable = QFile::symLinkTarget(process.filePath(QStringLiteral("exe")));
+    if (!executable.isEmpty()) {
+        // A binary replaced while it runs is still the one running.
+        const QLatin1String deleted(" (deleted)");
+        if (executable.endsWith(deleted))
+            executable.chop(deleted.size());
+        return QFileInfo(executable).fileName();
+    }
+    QFile stat(process.filePath(QStringLiteral("stat")));
+    if (!stat.open(QIODevice::ReadOnly))
+        return {};
+    // "pid (name) state ...": the name may itself hold parentheses.
+    const QByteArray text = stat.readAll();
+    const qsizetype open = text.indexOf('(');
+    const qsizetype close = text.lastIndexOf(')');
+    return open >= 0 && close > open ? QString::fromUtf8(text.mid(open + 1, close - open - 1)) : QString();
 }
 
 bool ProcScan::isGone(qint64 pid) const

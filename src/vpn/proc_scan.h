@@ -16,6 +16,11 @@ public:
 
     // Processes with `argument` among their command-line arguments, exactly.
     QList<qint64> withArgument(const QString &argument) const;
+    // The file name of the program `pid` runs: from the target of its "exe"
+    // link, which names the file really executed whatever the process calls
+    // itself; when that link cannot be read (another user's process), the
+    // name the kernel keeps in "stat". Empty when the process is gone.
+    QString programName(qint64 pid) const;
     // True when the process no longer exists or is only a zombie waiting to
     // be reaped (it holds no ports or files any more).
     bool isGone(qint64 pid) const;

@@ -5,8 +5,21 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonObject>
 
 namespace corvane {
+
+namespace {
+
+const QString what = QStringLiteral("proxy journal");
+
+} // namespace
+
+const QString ProxyJournal::settingsUnreadable = QStringLiteral(
+    "Не удалось прочитать ваши настройки прокси, поэтому системный прокси не включён. Попробуйте подключиться ещё "
+    "раз.");
+const QString ProxyJournal::settingsNotPutBack
+    = QStringLiteral("Не удалось вернуть ваши настройки прокси — попробуем ещё раз при следующем запуске.");
 
 ProxyJournal::ProxyJournal(QString appDataDir)
     : m_path(QDir(appDataDir).filePath(QStringLiteral("system-proxy-journal.json")))
@@ -18,21 +31,34 @@ bool ProxyJournal::exists() const
     return QFile::exists(m_path);
 }
 
-std::optional<QJsonObject> ProxyJournal::load() const
+std::optional<QJsonArray> ProxyJournal::load(
+    const QString &key, const std::function<bool(const QJsonValue &)> &usable) const
 {
     if (!exists())
         return std::nullopt;
-    JsonObjectFile file(m_path, FileAccess::ownerOnly, QStringLiteral("proxy journal"));
+    JsonObjectFile file(m_path, FileAccess::ownerOnly, what);
     QString problem;
-    auto settings = file.read(&problem);
-    if (!settings)
+    const auto journal = file.read(&problem);
+    QJsonArray entries;
+    if (journal) {
+        for (const auto &entry : journal->value(key).toArray()) {
+            if (usable(entry))
+                entries.append(entry);
+        }
+        // Putting back nothing would leave our proxy on for good.
+        if (entries.isEmpty())
+            problem = QStringLiteral("holds no saved setting");
+    }
+    if (entries.isEmpty()) {
         file.setAside(problem);
-    return settings;
+        return std::nullopt;
+    }
+    return entries;
 }
 
-bool ProxyJournal::save(const QJsonObject &settings) const
+bool ProxyJournal::save(const QString &key, const QJsonArray &entries) const
 {
-    return JsonObjectFile(m_path, FileAccess::ownerOnly, QStringLiteral("proxy journal")).write(settings);
+    return JsonObjectFile(m_path, FileAccess::ownerOnly, what).write(QJsonObject { { key, entries } });
 }
 
 void ProxyJournal::remove() const

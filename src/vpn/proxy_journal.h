@@ -1,8 +1,10 @@
 #pragma once
 
-#include <QJsonObject>
+#include <QJsonArray>
+#include <QJsonValue>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace corvane {
@@ -12,12 +14,22 @@ namespace corvane {
 // client died in between. Its presence means "the system proxy is ours".
 class ProxyJournal {
 public:
+    // Why a switch-on stopped: a setting could not be read, and a journal
+    // without it would later put back the wrong value.
+    static const QString settingsUnreadable;
+    // Why a switch-off failed: a setting could not be put back; the journal
+    // stays, so the next launch tries again.
+    static const QString settingsNotPutBack;
+
     explicit ProxyJournal(QString appDataDir);
 
     bool exists() const;
-    // The saved settings; empty when there is no usable journal.
-    std::optional<QJsonObject> load() const;
-    bool save(const QJsonObject &settings) const;
+    // The saved entries under `key` that `usable` accepts. Empty when there
+    // is no journal, or one that cannot be read or holds no usable entry;
+    // such a journal is set aside, so the caller falls back to clearing only
+    // a proxy of its own.
+    std::optional<QJsonArray> load(const QString &key, const std::function<bool(const QJsonValue &)> &usable) const;
+    bool save(const QString &key, const QJsonArray &entries) const;
     void remove() const;
 
 private:

@@ -1,5 +1,6 @@
 #include "vpn/windows_engine.h"
 
+#include "vpn/connect_attempt.h"
 #include "vpn/system_tool.h"
 
 namespace corvane {
@@ -15,16 +16,39 @@ const QString strayCoreScript
 
 } // namespace
 
-WindowsVpnEngine::WindowsVpnEngine(const EngineContext &context, CoreEngineParts parts)
+WindowsVpnEngine::WindowsVpnEngine(const EngineContext &context, CoreEngineParts parts, unsigned codePage)
     : LocalXrayEngine(context, std::move(parts))
-    , m_systemProxy(context.processes, context.paths.appDataDir)
+    , m_codePage(codePage)
+    , m_systemProxy(context.processes, context.paths.appDataDir, codePage)
 {
+}
+
+QCoro::Task<> WindowsVpnEngine::connect(QString link, bool bypassRu, QStringList directApps)
+{
+    const auto attempt = std::make_shared<ConnectAttempt>();
+    m_attempt = attempt;
+    std::exception_ptr failure;
+    try {
+        co_await LocalXrayEngine::connect(std::move(link), bypassRu, std::move(directApps));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (m_attempt == attempt)
+        m_attempt.reset();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void WindowsVpnEngine::abandonConnect()
+{
+    if (m_attempt)
+        m_attempt->abandon();
 }
 
 QCoro::Task<> WindowsVpnEngine::setSystemProxy(bool on)
 {
     if (on)
-        co_await m_systemProxy.switchOn();
+        co_await m_systemProxy.switchOn(m_attempt);
     else
         co_await m_systemProxy.switchOff();
 }
@@ -33,7 +57,7 @@ QCoro::Task<> WindowsVpnEngine::killStrayCore()
 {
     const QStringList listing { QStringLiteral("/fi"), QStringLiteral("imagename eq xray.exe"), QStringLiteral("/nh") };
     const auto found = co_await processes().run(QStringLiteral("tasklist"), listing, 30s);
-    if (found.started && !QString::fromLocal8Bit(found.standardOutput).toLower().contains(QLatin1String("xray.exe")))
+    if (found.started && !consoleText(found.standardOutput).toLower().contains(QLatin1String("xray.exe")))
         co_return;
     const QStringList arguments { QStringLiteral("-NoProfile"), QStringLiteral("-NonInteractive"),
         QStringLiteral("-Command"), strayCoreScript };

@@ -1,9 +1,10 @@
 #include "vpn/windows_tun_engine.h"
 
+#include "common/completion.h"
 #include "common/detached.h"
 #include "tunnel/adapter_folder.h"
 #include "tunnel/server_addresses.h"
-#include "common/completion.h"
+#include "vpn/connect_attempt.h"
 #include "vpn/vpn_log.h"
 
 #include <QDir>
@@ -53,8 +54,9 @@ QCoro::Task<> driveLaunch(QCoro::Task<bool> launch, std::shared_ptr<Completion> 
 
 const QString WindowsTunEngine::taskName = QStringLiteral("Corvane TUN");
 
-WindowsTunEngine::WindowsTunEngine(const EngineContext &context, CoreEngineParts parts, QString tunDir)
-    : WindowsVpnEngine(context, std::move(parts))
+WindowsTunEngine::WindowsTunEngine(
+    const EngineContext &context, CoreEngineParts parts, QString tunDir, unsigned codePage)
+    : WindowsVpnEngine(context, std::move(parts), codePage)
     , m_tunDir(std::move(tunDir))
     , m_watchTimer(context.clock)
 {
@@ -81,32 +83,40 @@ QCoro::Task<bool> WindowsTunEngine::tunRunning()
     const QStringList arguments { QStringLiteral("/fi"), QStringLiteral("imagename eq sing-box.exe"),
         QStringLiteral("/nh") };
     const auto result = co_await processes().run(QStringLiteral("tasklist"), arguments, 30s);
-    co_return QString::fromLocal8Bit(result.standardOutput).toLower().contains(QLatin1String("sing-box.exe"));
+    co_return consoleText(result.standardOutput).toLower().contains(QLatin1String("sing-box.exe"));
 }
 
 void WindowsTunEngine::prepareSystemRoute()
 {
     m_pendingLaunch = std::make_shared<Completion>();
-    driveLaunch(launch(), m_pendingLaunch);
+    driveLaunch(launch(connectAttempt()), m_pendingLaunch);
 }
 
-QCoro::Task<bool> WindowsTunEngine::launch()
+QCoro::Task<bool> WindowsTunEngine::launch(std::shared_ptr<const ConnectAttempt> attempt)
 {
     if (!QFileInfo(QDir(m_tunDir).filePath(QStringLiteral("sing-box.exe"))).isFile())
         co_return false;
     const bool oldAdapterRuns = co_await tunRunning();
+    if (attempt->abandoned())
+        co_return false;
     if (oldAdapterRuns) {
         // An adapter of an earlier connection must let go first; after the
         // last check the launch goes on regardless.
         co_await stopTun();
         for (int check = 0; check < oldAdapterChecks; ++check) {
             co_await clock().sleep(oldAdapterPause);
+            if (attempt->abandoned())
+                co_return false;
             const bool stillRuns = co_await tunRunning();
+            if (attempt->abandoned())
+                co_return false;
             if (!stillRuns)
                 break;
         }
     }
     const auto addresses = co_await serverAddressesFor(m_lastLink, clock());
+    if (attempt->abandoned())
+        co_return false;
     co_await writeLaunchFiles(addresses);
     const QStringList arguments { QStringLiteral("/run"), QStringLiteral("/tn"), taskName };
     const auto result = co_await processes().run(QStringLiteral("schtasks"), arguments, 30s);
@@ -125,21 +135,23 @@ QCoro::Task<> WindowsTunEngine::writeLaunchFiles(QStringList addresses)
     co_return;
 }
 
-QCoro::Task<bool> WindowsTunEngine::startTun()
+QCoro::Task<bool> WindowsTunEngine::startTun(std::shared_ptr<const ConnectAttempt> attempt)
 {
     try {
         bool launched = false;
         if (auto pending = std::exchange(m_pendingLaunch, nullptr))
             launched = co_await Completion::wait(pending);
         else
-            launched = co_await launch();
+            launched = co_await launch(attempt);
         if (!launched)
             co_return false;
         const qint64 started = clock().now();
-        while (clock().now() - started <= adapterUpLimitMs) {
+        while (!attempt->abandoned() && clock().now() - started <= adapterUpLimitMs) {
             co_await clock().sleep(adapterPollPause);
+            if (attempt->abandoned())
+                break;
             const bool runs = co_await tunRunning();
-            if (!runs)
+            if (!runs || attempt->abandoned())
                 continue;
             const bool works = co_await network().internetWorks(std::nullopt, 2500ms);
             if (works)
@@ -183,13 +195,18 @@ QCoro::Task<> WindowsTunEngine::setSystemProxy(bool on)
         co_await WindowsVpnEngine::setSystemProxy(false);
         co_return;
     }
+    // Each wait below may outlast the connect: an abandoned one switches
+    // nothing on afterwards.
+    const auto attempt = connectAttempt();
     const bool installed = co_await taskExists();
+    attempt->check();
     if (!installed) {
         fallBack(tunMissing(service().webAddress));
         co_await WindowsVpnEngine::setSystemProxy(true);
         co_return;
     }
-    const bool adapterUp = co_await startTun();
+    const bool adapterUp = co_await startTun(attempt);
+    attempt->check();
     if (adapterUp) {
         m_tunActive = true;
         m_modeNotice.reset();

@@ -18,8 +18,10 @@ class WindowsTunEngine final : public WindowsVpnEngine {
 public:
     static const QString taskName;
 
-    // `tunDir` holds the adapter program "sing-box.exe".
-    WindowsTunEngine(const EngineContext &context, CoreEngineParts parts, QString tunDir);
+    // `tunDir` holds the adapter program "sing-box.exe"; `codePage` is the
+    // one the console tools write their output in.
+    WindowsTunEngine(
+        const EngineContext &context, CoreEngineParts parts, QString tunDir, unsigned codePage = consoleCodePage());
     ~WindowsTunEngine() override;
 
     QCoro::Task<> connect(QString link, bool bypassRu, QStringList directApps) override;
@@ -37,8 +39,9 @@ protected:
 private:
     QCoro::Task<bool> taskExists();
     QCoro::Task<bool> tunRunning();
-    QCoro::Task<bool> launch();
-    QCoro::Task<bool> startTun();
+    // Both answer false as soon as `attempt` is abandoned.
+    QCoro::Task<bool> launch(std::shared_ptr<const ConnectAttempt> attempt);
+    QCoro::Task<bool> startTun(std::shared_ptr<const ConnectAttempt> attempt);
     QCoro::Task<> stopTun();
     QCoro::Task<> writeLaunchFiles(QStringList addresses);
     void startWatch();

@@ -48,9 +48,11 @@ ordered_json rule(const char *outboundTag, const char *matchKey, ordered_json ma
 ordered_json routingRules(bool bypassRu, const ServiceConfig &service)
 {
     ordered_json rules = ordered_json::array();
+    // The engine's SOCKS inbound is the one that carries UDP, so DNS
+    // questions sent through it are answered by the core's own resolver.
     rules.push_back({
         { "type", "field" },
-        { "inboundTag", ordered_json::array({ "in_proxy" }) },
+        { "inboundTag", ordered_json::array({ "socks" }) },
         { "network", "udp" },
         { "port", "53" },
         { "outboundTag", "dns-out" },

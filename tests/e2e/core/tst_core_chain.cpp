@@ -1,5 +1,6 @@
 #include "core_lab/access_log.h"
 #include "core_lab/core_folder.h"
+#include "core_lab/dns_query.h"
 #include "core_lab/lab_certificate.h"
 #include "core_lab/lab_file.h"
 #include "core_lab/lab_probe.h"
@@ -7,6 +8,7 @@
 #include "core_lab/lab_sink.h"
 #include "core_lab/lab_world.h"
 #include "core_lab/loopback_namespace.h"
+#include "core_lab/socks_udp.h"
 #include "core_lab/vless_server.h"
 #include "platform/service_config.h"
 #include "xray/client_config.h"
@@ -138,6 +140,34 @@ private Q_SLOTS:
         // before routing the name (it matches no domain rule).
         QVERIFY(m_sink.dnsQuestions().contains(lab::tunnelHost));
         QCOMPARE(m_sink.requests().last().header("Host"), lab::tunnelHost.toUtf8());
+    }
+
+    // A DNS question sent over the SOCKS inbound's UDP relay is answered by
+    // the core's own resolver; forwarded as a plain datagram it would take
+    // the tunnel to whatever resolver it was addressed to.
+    void answersDnsOverSocksItself()
+    {
+        const VlessServerSetup setup = serverSetup(QStringLiteral("tcp"), false);
+        Chain chain;
+        const QString failure = startChain(chain, setup, vlessLink(setup, serverUserId), false, true);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+        // A resolver address in no list, so no rule but the DNS one claims it.
+        const QString resolver = lab::tunnelAddress;
+        constexpr quint16 questionId = 0x5a17;
+        QString error;
+        const auto reply = socksUdpExchange(
+            socksInboundPort, QHostAddress(resolver), 53, dnsQuery(questionId, lab::tunnelHost), probeLimitMs, &error);
+        QVERIFY2(reply, qPrintable(error + "\n" + chain.client->tail()));
+        const auto answer = readDnsAnswer(*reply);
+        QVERIFY2(answer, reply->toHex().constData());
+        QCOMPARE(answer->id, questionId);
+        QCOMPARE(answer->addresses, QList<QHostAddress> { QHostAddress(lab::resolvedAddress) });
+
+        const QStringList &lines = chain.client->lines();
+        QVERIFY2(QTest::qWaitFor([&] { return !accessRoute(lines, resolver).isEmpty(); }, startLimitMs),
+            qPrintable(chain.client->tail()));
+        QCOMPARE(accessRoute(lines, resolver), QStringLiteral("dns-out"));
     }
 
     void smartRoutingDecides_data()

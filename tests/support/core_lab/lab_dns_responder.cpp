@@ -1,5 +1,7 @@
 #include "core_lab/lab_dns_responder.h"
 
+#include "core_lab/dns_wire.h"
+
 #include <QNetworkDatagram>
 
 #include <optional>
@@ -8,26 +10,7 @@ namespace corvane::test {
 
 namespace {
 
-constexpr qsizetype headerSize = 12;
-constexpr quint16 typeA = 1;
-constexpr quint16 classIn = 1;
-
-quint16 read16(const QByteArray &bytes, qsizetype at)
-{
-    return quint16((quint8(bytes[at]) << 8) | quint8(bytes[at + 1]));
-}
-
-void append16(QByteArray &out, quint16 value)
-{
-    out.append(char(value >> 8));
-    out.append(char(value));
-}
-
-void append32(QByteArray &out, quint32 value)
-{
-    append16(out, quint16(value >> 16));
-    append16(out, quint16(value));
-}
+using namespace dns;
 
 struct Question {
     QString name;

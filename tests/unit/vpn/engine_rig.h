@@ -1,9 +1,11 @@
 #pragma once
 
+#include "common/failure.h"
 #include "fake_clock.h"
 #include "fake_engine_network.h"
 #include "fake_process_runner.h"
 #include "platform/service_config.h"
+#include "sync_await.h"
 #include "vpn/engine_context.h"
 #include "vpn/local_xray_engine.h"
 
@@ -25,6 +27,8 @@ struct EngineRig {
         paths.tempDir = root.filePath(QStringLiteral("tmp"));
         paths.programData = root.filePath(QStringLiteral("ProgramData"));
         paths.appDataDir = root.filePath(QStringLiteral("appdata"));
+        // Left for the engine to create, as a private folder.
+        paths.runtimeDir = root.filePath(QStringLiteral("run/user"));
         for (const auto &dir : { paths.executableDir, paths.tempDir, paths.appDataDir, xrayDir(), procRoot() })
             QDir().mkpath(dir);
     }
@@ -38,6 +42,25 @@ struct EngineRig {
     }
 
     EngineContext context() { return EngineContext { clock, runner, service, paths }; }
+
+    // Where the engines keep the user's own proxy settings.
+    QString journalPath() const { return QDir(paths.appDataDir).filePath(QStringLiteral("system-proxy-journal.json")); }
+    void writeJournal(const QByteArray &text) const
+    {
+        QFile file(journalPath());
+        file.open(QIODevice::WriteOnly);
+        file.write(text);
+    }
+    // The sentence `task` failed with; empty when it succeeded.
+    QString failureOf(QCoro::Task<> task)
+    {
+        try {
+            syncAwait(clock, std::move(task));
+        } catch (const Failure &failure) {
+            return failure.sentence();
+        }
+        return {};
+    }
 
     // The parts an engine takes; `network` is handed over and stays
     // reachable through the returned pointer.

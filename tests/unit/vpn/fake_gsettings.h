@@ -38,6 +38,11 @@ struct FakeGsettings {
                 return answer;
             }
             const auto &a = call.arguments;
+            if (failing.contains(a.mid(0, 3).join(' '))) {
+                answer.exitCode = 1;
+                answer.standardError = "failed";
+                return answer;
+            }
             if (a.value(0) == "set" && a.size() == 4) {
                 values[a[1] + ' ' + a[2]] = a[3];
                 sets << a[1] + ' ' + a[2] + ' ' + a[3];
@@ -58,6 +63,8 @@ struct FakeGsettings {
     // How long each gsettings run takes.
     Millis takes { 0 };
     QMap<QString, QString> values;
+    // "get SCHEMA KEY", "set SCHEMA KEY": runs that fail and change nothing.
+    QStringList failing;
     QStringList sets;
     QList<qint64> setAskedAt;
 };

@@ -2,6 +2,7 @@
 #include "fake_gsettings.h"
 #include "sync_await.h"
 #include "vpn/linux_engine.h"
+#include "vpn/proxy_journal.h"
 
 #include <QtTest>
 
@@ -30,7 +31,13 @@ struct Fixture {
         desktop.serve(rig.runner);
     }
     void connect(Run &run) { syncAwait(rig.clock, run.engine.connect(QStringLiteral("vless://server"), false, {})); }
-    QString journalPath() const { return QDir(rig.paths.appDataDir).filePath("system-proxy-journal.json"); }
+    // A proxy left pointing at our core by a run that died.
+    void setStaleProxy()
+    {
+        desktop.values[proxy + " mode"] = "'manual'";
+        desktop.values[proxy + ".http host"] = "'127.0.0.1'";
+        desktop.values[proxy + ".http port"] = "10809";
+    }
     // The user's own corporate proxy.
     void setUserProxy()
     {
@@ -43,19 +50,6 @@ struct Fixture {
     EngineRig rig;
     FakeGsettings desktop;
 };
-
-void writeProcess(const QString &procRoot, qint64 pid, const QByteArrayList &arguments, const QByteArray &state)
-{
-    const QByteArray cmdline = arguments.join('\0') + '\0';
-    const QDir dir(QDir(procRoot).filePath(QString::number(pid)));
-    QDir().mkpath(dir.path());
-    QFile cmd(dir.filePath("cmdline"));
-    cmd.open(QIODevice::WriteOnly);
-    cmd.write(cmdline);
-    QFile stat(dir.filePath("stat"));
-    stat.open(QIODevice::WriteOnly);
-    stat.write(QByteArray::number(pid) + " (v2 ray) " + state + " 1 1");
-}
 
 } // namespace
 
@@ -111,9 +105,7 @@ private Q_SLOTS:
         // dead proxy.
         Fixture f;
         f.desktop.takes = 10ms;
-        f.desktop.values[proxy + " mode"] = "'manual'";
-        f.desktop.values[proxy + ".http host"] = "'127.0.0.1'";
-        f.desktop.values[proxy + ".http port"] = "10809";
+        f.setStaleProxy();
         Run run(f.rig);
         run.network->opensAtAttempt = 2;
         auto connecting = run.engine.connect(QStringLiteral("vless://server"), false, {});
@@ -144,7 +136,7 @@ private Q_SLOTS:
             Run run(f.rig);
             f.connect(run);
             QCOMPARE(f.desktop.value(proxy + ".http port"), "10809");
-            QVERIFY(QFile::exists(f.journalPath()));
+            QVERIFY(QFile::exists(f.rig.journalPath()));
             if (!crashInBetween)
                 syncAwait(f.rig.clock, run.engine.disconnect());
         }
@@ -153,7 +145,7 @@ private Q_SLOTS:
             syncAwait(f.rig.clock, next.engine.cleanupAtLaunch());
         }
         QCOMPARE(f.desktop.values, before);
-        QVERIFY(!QFile::exists(f.journalPath()));
+        QVERIFY(!QFile::exists(f.rig.journalPath()));
     }
 
     void secondSwitchOnKeepsTheUsersJournal()
@@ -202,6 +194,72 @@ private Q_SLOTS:
         QCOMPARE(f.desktop.sets.size(), modeAfter == "'none'" ? 1 : 0);
     }
 
+    void unusableJournalIsSetAsideAndOurProxyCleared_data()
+    {
+        QTest::addColumn<QByteArray>("journal");
+        QTest::addRow("empty object") << QByteArray("{}");
+        QTest::addRow("no entries") << QByteArray(R"({"gsettings":[]})");
+        QTest::addRow("an entry without its value")
+            << QByteArray(R"({"gsettings":[["org.gnome.system.proxy","mode"]]})");
+        QTest::addRow("only a key we never change")
+            << QByteArray(R"({"gsettings":[["org.gnome.desktop.interface","clock-format","'24h'"]]})");
+    }
+    void unusableJournalIsSetAsideAndOurProxyCleared()
+    {
+        QFETCH(QByteArray, journal);
+        Fixture f;
+        f.setStaleProxy();
+        f.rig.writeJournal(journal);
+        Run run(f.rig);
+        syncAwait(f.rig.clock, run.engine.cleanupAtLaunch());
+        QCOMPARE(f.desktop.sets, QStringList { proxy + " mode 'none'" });
+        QVERIFY(!QFile::exists(f.rig.journalPath()));
+        QCOMPARE(QDir(f.rig.paths.appDataDir).entryList({ "system-proxy-journal.json.broken-*" }).size(), 1);
+    }
+
+    void unreadSettingStopsTheSwitchOn_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addRow("the proxy's host") << proxy + ".http host";
+        QTest::addRow("the mode") << proxy + " mode";
+    }
+    void unreadSettingStopsTheSwitchOn()
+    {
+        QFETCH(QString, key);
+        Fixture f;
+        f.setUserProxy();
+        f.desktop.failing << "get " + key;
+        const auto before = f.desktop.values;
+        Run run(f.rig);
+        QCOMPARE(f.rig.failureOf(run.engine.connect(QStringLiteral("vless://server"), false, {})),
+            ProxyJournal::settingsUnreadable);
+        QCOMPARE(run.engine.status(), VpnStatus::disconnected);
+        QVERIFY(!QFile::exists(f.rig.journalPath()));
+        QVERIFY(f.desktop.sets.isEmpty());
+        QCOMPARE(f.desktop.values, before);
+    }
+
+    void failedPutBackKeepsTheJournalForTheNextLaunch()
+    {
+        Fixture f;
+        f.setUserProxy();
+        const auto before = f.desktop.values;
+        {
+            Run run(f.rig);
+            f.connect(run);
+            f.desktop.failing << "set " + proxy + ".http host";
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("journal stays for the next launch"));
+            QCOMPARE(f.rig.failureOf(run.engine.disconnect()), ProxyJournal::settingsNotPutBack);
+            QCOMPARE(run.engine.status(), VpnStatus::disconnected);
+            QVERIFY(QFile::exists(f.rig.journalPath()));
+        }
+        f.desktop.failing.clear();
+        Run next(f.rig);
+        syncAwait(f.rig.clock, next.engine.cleanupAtLaunch());
+        QCOMPARE(f.desktop.values, before);
+        QVERIFY(!QFile::exists(f.rig.journalPath()));
+    }
+
     void withoutDesktopSettingsConnectsAndSaysWhere()
     {
         Fixture f;
@@ -215,28 +273,6 @@ private Q_SLOTS:
         QVERIFY(f.desktop.sets.isEmpty());
         syncAwait(f.rig.clock, run.engine.disconnect());
         QVERIFY(f.desktop.sets.isEmpty());
-    }
-
-    void endsOnlyCoresStartedWithOurConfiguration()
-    {
-        Fixture f;
-        Run run(f.rig);
-        const QByteArray ours = run.engine.configPath().toUtf8();
-        writeProcess(f.rig.procRoot(), 111, { "v2ray", "-c", ours }, "S");
-        writeProcess(f.rig.procRoot(), 222, { "xray", "run", "-c", "/elsewhere/corvane-xray.json" }, "S");
-        writeProcess(f.rig.procRoot(), 333, { "less", ours + ".bak" }, "S");
-        // The stray ends a moment after the kill, as a real one does.
-        f.rig.runner.onProgram("kill", [&f](const FakeProcessCall &) {
-            f.rig.clock.schedule(120ms, 0ms, [&f] { writeProcess(f.rig.procRoot(), 111, {}, "Z"); });
-            return FakeRunAnswer {};
-        });
-        const qint64 started = f.rig.clock.now();
-        f.connect(run);
-        QCOMPARE(f.rig.runner.commandLines().filter(QRegularExpression("^kill ")), QStringList { "kill -KILL 111" });
-        const auto startIndex = f.rig.runner.commandLines().indexOf(QRegularExpression(".*/xray run -c .*"));
-        QVERIFY(startIndex > f.rig.runner.commandLines().indexOf("kill -KILL 111"));
-        // The new core started only once the stray was gone.
-        QVERIFY(f.rig.clock.now() - started >= 120);
     }
 };
 

@@ -25,11 +25,16 @@ public:
     Millis routingTime { 0 };
     int switchesRunning = 0;
     int maxSwitchesAtOnce = 0;
+    // As on Windows when `reg` is blocked by policy: the switch-off fails
+    // without ever yielding.
+    bool switchOffFailsAtOnce = false;
 
 protected:
     QCoro::Task<> setSystemProxy(bool on) override
     {
         routing << (on ? QStringLiteral("on") : QStringLiteral("off"));
+        if (!on && switchOffFailsAtOnce)
+            throw Failure(QStringLiteral("Не удалось запустить системную программу «reg»"));
         maxSwitchesAtOnce = std::max(maxSwitchesAtOnce, ++switchesRunning);
         co_await clock().sleep(routingTime);
         --switchesRunning;
@@ -79,6 +84,39 @@ struct Fixture {
     FakeEngineNetwork *network = nullptr;
     RecordingCoreEngine engine;
     StatusLog log;
+};
+
+// A child that hands on one read of output the way the real one does: a
+// signal per line, emitted from the child object itself.
+class FakeBurstingChild final : public ChildProcess {
+public:
+    qint64 pid() const override { return 4242; }
+    bool isRunning() const override { return true; }
+    void kill() override { }
+
+    void print(const QStringList &lines)
+    {
+        m_pending = lines;
+        while (!m_pending.isEmpty())
+            Q_EMIT standardOutputLine(m_pending.takeFirst());
+    }
+
+private:
+    QStringList m_pending;
+};
+
+class FakeBurstingRunner final : public ProcessRunner {
+public:
+    QCoro::Task<ProcessResult> run(QString, QStringList, Millis) override { co_return ProcessResult {}; }
+    std::unique_ptr<ChildProcess> start(
+        const QString &, const QStringList &, const QString &, const QProcessEnvironment &, QString *) override
+    {
+        auto started = std::make_unique<FakeBurstingChild>();
+        child = started.get();
+        return started;
+    }
+
+    QPointer<FakeBurstingChild> child;
 };
 
 const QString didNotStart = QStringLiteral("VPN-ядро не запустилось");
@@ -250,6 +288,26 @@ private Q_SLOTS:
                            "попробуем закрыть его автоматически."));
         QCOMPARE(f.log.names, QStringList({ "connecting", "connected", "error", "disconnected" }));
         QCOMPARE(f.engine.routing, QStringList({ "on", "off" }));
+    }
+
+    void interceptionEndsTheCoreOnlyAfterItsOutputIsHandedOn()
+    {
+        EngineRig rig;
+        rig.placeCore(QStringLiteral("xray"));
+        FakeBurstingRunner runner;
+        FakeEngineNetwork *network = nullptr;
+        RecordingCoreEngine engine(EngineContext { rig.clock, runner, rig.service, rig.paths }, rig.parts(&network));
+        StatusLog log(engine);
+        syncAwait(rig.clock, engine.connect(QStringLiteral("vless://server"), false, {}));
+        engine.switchOffFailsAtOnce = true;
+
+        // The disconnect this line starts ends inside the child's signal.
+        runner.child->print({ "tls: received real certificate for probe.test", "tls: one more line" });
+        FakeClock::flushEvents();
+
+        QVERIFY(!runner.child); // freed once its emission was over
+        QCOMPARE(engine.routing, QStringList({ "on", "off" }));
+        QCOMPARE(log.names, QStringList({ "connecting", "connected", "error", "disconnected" }));
     }
 
     void coreExitingWhileConnectedSwitchesRoutingOff()

@@ -1,6 +1,7 @@
 #include "engine_rig.h"
 #include "fake_registry.h"
 #include "sync_await.h"
+#include "vpn/proxy_journal.h"
 #include "vpn/windows_engine.h"
 
 #include <QtTest>
@@ -32,8 +33,8 @@ const QStringList notify { "-NoProfile", "-NonInteractive", "-Command", winInetS
 
 // One run of the client over the shared rig.
 struct Run {
-    explicit Run(EngineRig &rig)
-        : engine(rig.context(), rig.parts(&network))
+    explicit Run(EngineRig &rig, unsigned codePage = utf8CodePage)
+        : engine(rig.context(), rig.parts(&network), codePage)
     {
     }
     FakeEngineNetwork *network = nullptr;
@@ -195,6 +196,175 @@ private Q_SLOTS:
         QCOMPARE(f.rig.runner.commandLines().mid(from).filter("powershell").size(), 1);
         syncAwait(f.rig.clock, second.engine.disconnect());
         QCOMPARE(f.registry.values, before);
+    }
+
+    void unusableJournalIsSetAsideAndOnlyOurProxyCleared_data()
+    {
+        QTest::addColumn<QByteArray>("journal");
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("enableAfter");
+        const QString ours = "127.0.0.1:10809";
+        QTest::addRow("empty object, our proxy: cleared") << QByteArray("{}") << ours << "0";
+        QTest::addRow("no entries, our proxy: cleared") << QByteArray(R"({"registry":[]})") << ours << "0";
+        QTest::addRow("entries not a list, our proxy: cleared")
+            << QByteArray(R"({"registry":"ProxyEnable"})") << ours << "0";
+        QTest::addRow("only values we never save, our proxy: cleared")
+            << QByteArray(R"({"registry":[{"name":"ProxyBypass","type":"REG_SZ","data":"x"}]})") << ours << "0";
+        QTest::addRow("a type that is no text, our proxy: cleared")
+            << QByteArray(R"({"registry":[{"name":"ProxyEnable","type":1,"data":"0"}]})") << ours << "0";
+        QTest::addRow("empty object, the user's own proxy: kept") << QByteArray("{}") << "proxy.corp.test:3128"
+                                                                  << "1";
+    }
+    void unusableJournalIsSetAsideAndOnlyOurProxyCleared()
+    {
+        QFETCH(QByteArray, journal);
+        QFETCH(QString, server);
+        QFETCH(QString, enableAfter);
+        Fixture f;
+        f.registry.values["ProxyEnable"] = { "REG_DWORD", "1" };
+        f.registry.values["ProxyServer"] = { "REG_SZ", server };
+        f.rig.writeJournal(journal);
+        Run run(f.rig);
+        syncAwait(f.rig.clock, run.engine.cleanupAtLaunch());
+        QCOMPARE(f.registry.values.value("ProxyEnable"), qMakePair(QString("REG_DWORD"), enableAfter));
+        QCOMPARE(f.registry.values.value("ProxyServer").second, server);
+        QVERIFY(!QFile::exists(f.rig.journalPath()));
+        const auto aside = QDir(f.rig.paths.appDataDir).entryList({ "system-proxy-journal.json.broken-*" });
+        QCOMPARE(aside.size(), 1);
+        QFile kept(QDir(f.rig.paths.appDataDir).filePath(aside.first()));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), journal);
+    }
+
+    void unreadValueStopsTheSwitchOn_data()
+    {
+        QTest::addColumn<QString>("run");
+        QTest::addColumn<FakeRunAnswer>("answer");
+        FakeRunAnswer timedOut;
+        timedOut.delay = 31s;
+        FakeRunAnswer crashed;
+        crashed.crashed = true;
+        FakeRunAnswer unreadable;
+        unreadable.standardOutput = "\r\nHKEY_CURRENT_USER\\...\r\n";
+        QTest::addRow("ProxyServer times out") << "query ProxyServer" << timedOut;
+        QTest::addRow("ProxyOverride crashes") << "query ProxyOverride" << crashed;
+        QTest::addRow("AutoConfigURL succeeds without printing it") << "query AutoConfigURL" << unreadable;
+    }
+    void unreadValueStopsTheSwitchOn()
+    {
+        QFETCH(QString, run);
+        QFETCH(FakeRunAnswer, answer);
+        Fixture f;
+        f.setUserProxy();
+        f.registry.faults[run] = answer;
+        const auto before = f.registry.values;
+        Run client(f.rig);
+        QCOMPARE(f.rig.failureOf(client.engine.connect(QStringLiteral("vless://server"), false, {})),
+            ProxyJournal::settingsUnreadable);
+        QCOMPARE(client.engine.status(), VpnStatus::disconnected);
+        QVERIFY(!QFile::exists(f.rig.journalPath()));
+        QCOMPARE(f.rig.runner.commandLines().filter(QRegularExpression("^reg (add|delete) ")), QStringList());
+        QCOMPARE(f.registry.values, before);
+    }
+
+    void failedPutBackKeepsTheJournalForTheNextLaunch_data()
+    {
+        QTest::addColumn<bool>("userProxy");
+        QTest::addColumn<QString>("run");
+        QTest::addColumn<FakeRunAnswer>("answer");
+        FakeRunAnswer refused;
+        refused.exitCode = 1;
+        FakeRunAnswer timedOut;
+        timedOut.delay = 31s;
+        FakeRunAnswer crashed;
+        crashed.crashed = true;
+        QTest::addRow("own proxy, ProxyServer refused") << true << "add ProxyServer" << refused;
+        QTest::addRow("own proxy, ProxyOverride times out") << true << "add ProxyOverride" << timedOut;
+        QTest::addRow("nothing set before, removing ProxyEnable crashes") << false << "delete ProxyEnable" << crashed;
+    }
+    void failedPutBackKeepsTheJournalForTheNextLaunch()
+    {
+        QFETCH(bool, userProxy);
+        QFETCH(QString, run);
+        QFETCH(FakeRunAnswer, answer);
+        Fixture f;
+        if (userProxy)
+            f.setUserProxy();
+        const auto before = f.registry.values;
+        {
+            Run client(f.rig);
+            f.connect(client);
+            f.registry.faults[run] = answer;
+            QTest::ignoreMessage(QtWarningMsg,
+                QRegularExpression("^reg could not put back " + run.section(' ', 1) + " - the journal stays"));
+            QCOMPARE(f.rig.failureOf(client.engine.disconnect()), ProxyJournal::settingsNotPutBack);
+            QCOMPARE(client.engine.status(), VpnStatus::disconnected);
+            QVERIFY(QFile::exists(f.rig.journalPath()));
+        }
+        f.registry.faults.clear();
+        Run next(f.rig);
+        syncAwait(f.rig.clock, next.engine.cleanupAtLaunch());
+        QCOMPARE(f.registry.values, before);
+        QVERIFY(!QFile::exists(f.rig.journalPath()));
+    }
+
+    void nonAsciiValuesComeBackIntact_data()
+    {
+        QTest::addColumn<QByteArray>("encoding");
+        QTest::addColumn<unsigned>("codePage");
+        QTest::addColumn<QString>("override");
+        QTest::addColumn<QString>("pac");
+        QTest::addRow("Russian console, 866") << QByteArray("IBM866") << 866u << "*.корп.рф;<local>"
+                                              << "http://прокси.корп.рф/Ёлка.pac";
+        QTest::addRow("US console, 437") << QByteArray("IBM437") << 437u << "*.café.test;<local>"
+                                         << "http://wpad.café.test/ñ.pac";
+        QTest::addRow("Western European console, 850") << QByteArray("IBM850") << 850u << "*.größe.test;<local>"
+                                                       << "http://wpad.größe.test/Ø.pac";
+    }
+    void nonAsciiValuesComeBackIntact()
+    {
+        QFETCH(QByteArray, encoding);
+        QFETCH(unsigned, codePage);
+        QFETCH(QString, override);
+        QFETCH(QString, pac);
+        if (!QStringEncoder(encoding.constData()).isValid())
+            QSKIP("this Qt cannot write that code page");
+        Fixture f;
+        f.setUserProxy();
+        f.registry.values["ProxyOverride"] = { "REG_SZ", override };
+        f.registry.values["AutoConfigURL"] = { "REG_SZ", pac };
+        f.registry.encoding = encoding;
+        const auto before = f.registry.values;
+        Run run(f.rig, codePage);
+        f.connect(run);
+        QCOMPARE(f.registry.values.value("ProxyOverride").second, "localhost;127.*;10.*;172.16.*;192.168.*;<local>");
+        syncAwait(f.rig.clock, run.engine.disconnect());
+        QCOMPARE(f.registry.values, before);
+    }
+
+    void abandonedConnectSwitchesNothingOn()
+    {
+        Fixture f;
+        f.registry.takes = 1s;
+        Run run(f.rig);
+        qint64 askedAt = -1;
+        qint64 doneAt = -1;
+        // The switch-on is reading the second of the four values then.
+        f.rig.clock.schedule(1500ms, 0ms, [&] {
+            askedAt = f.rig.clock.now();
+            run.engine.abandonConnect();
+            [](Run &client, FakeClock &clock, qint64 &done) -> QCoro::Task<> {
+                co_await client.engine.disconnect();
+                done = clock.now();
+            }(run, f.rig.clock, doneAt);
+        });
+        QVERIFY(!f.rig.failureOf(run.engine.connect(QStringLiteral("vless://server"), false, {})).isEmpty());
+        f.rig.clock.runUntilIdle();
+        QCOMPARE(f.rig.runner.commandLines().filter(QRegularExpression("^reg (add|delete) ")), QStringList());
+        QVERIFY(!QFile::exists(f.rig.journalPath()));
+        // The read under way, then the switch-off's own look at ProxyEnable.
+        QVERIFY2(doneAt >= 0 && doneAt - askedAt <= 2000, qPrintable(QString::number(doneAt - askedAt)));
+        QCOMPARE(run.engine.status(), VpnStatus::disconnected);
     }
 
     void strayCoresAreEndedOnlyWhenListed_data()

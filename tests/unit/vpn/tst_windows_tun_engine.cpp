@@ -177,6 +177,50 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(f.shared("run")));
     }
 
+    void abandonedConnectGivesUpAtItsNextWait_data()
+    {
+        QTest::addColumn<bool>("oldAdapterStays");
+        QTest::addColumn<int>("askedAtMs");
+        QTest::addColumn<int>("pauseMs");
+        QTest::addColumn<int>("taskStarts");
+        QTest::addRow("while an old adapter is let go: the task is never started") << true << 1000 << 250 << 0;
+        QTest::addRow("during the adapter polls: no fallback to the system proxy") << false << 3000 << 150 << 1;
+    }
+    void abandonedConnectGivesUpAtItsNextWait()
+    {
+        QFETCH(bool, oldAdapterStays);
+        QFETCH(int, askedAtMs);
+        QFETCH(int, pauseMs);
+        QFETCH(int, taskStarts);
+        Fixture f;
+        // Either the old adapter never goes away, or the new one never
+        // comes up: both would hold the switch-on for seconds.
+        f.service.running = oldAdapterStays;
+        f.service.startsAdapter = false;
+        // The shared folder of an earlier connection.
+        QDir().mkpath(QFileInfo(f.shared("run")).path());
+        qint64 doneAt = -1;
+        f.rig.clock.schedule(Millis(askedAtMs), 0ms, [&f, &doneAt] {
+            f.engine.abandonConnect();
+            [](Fixture &fixture, qint64 &done) -> QCoro::Task<> {
+                co_await fixture.engine.disconnect();
+                done = fixture.rig.clock.now();
+            }(f, doneAt);
+        });
+        const qint64 started = f.rig.clock.now();
+        QVERIFY(!f.rig.failureOf(f.engine.connect(serverLink, false, {})).isEmpty());
+        f.rig.clock.runUntilIdle();
+        // Given up after the wait under way, not after the seconds to come.
+        QVERIFY2(doneAt >= 0 && doneAt - started - askedAtMs <= pauseMs,
+            qPrintable(QString::number(doneAt - started - askedAtMs)));
+        QCOMPARE(f.rig.runner.commandLines().filter("schtasks /run").size(), taskStarts);
+        QCOMPARE(f.rig.runner.commandLines().filter("ProxyEnable /t REG_DWORD /d 1"), QStringList());
+        QVERIFY(!f.engine.tunActive());
+        QVERIFY(!QFile::exists(f.shared("run")));
+        QCOMPARE(f.read("stop"), QByteArray("1"));
+        QCOMPARE(f.engine.status(), VpnStatus::disconnected);
+    }
+
     void watchEndsTheConnectionAfterTwoMissedTicks_data()
     {
         QTest::addColumn<QList<bool>>("ticks");

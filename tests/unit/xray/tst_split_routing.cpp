@@ -49,6 +49,37 @@ private Q_SLOTS:
         QCOMPARE(text, xrayFixture(fixture).dump()); // compact, one line
     }
 
+    void dnsFromTheSocksInboundGoesToTheCoresResolver_data()
+    {
+        QTest::addColumn<RouteMode>("mode");
+        QTest::addRow("smart") << RouteMode::smart;
+        QTest::addRow("off") << RouteMode::off;
+    }
+
+    // The rule must name an inbound the core really has: the SOCKS one,
+    // which is the only one that carries UDP.
+    void dnsFromTheSocksInboundGoesToTheCoresResolver()
+    {
+        QFETCH(RouteMode, mode);
+        const auto config = ordered_json::parse(clientConfigText(wsLink, bypassRuFor(mode), ServiceConfig::builtIn()));
+        std::string udpInbound;
+        for (const auto &inbound : config["inbounds"]) {
+            if (inbound["protocol"] == "socks" && inbound["settings"].value("udp", false))
+                udpInbound = inbound["tag"];
+        }
+        QVERIFY(!udpInbound.empty());
+        QString route;
+        for (const auto &rule : config["routing"]["rules"]) {
+            const auto tags = rule.value("inboundTag", ordered_json::array());
+            if (rule.value("network", "") == "udp" && rule.value("port", "") == "53"
+                && std::find(tags.begin(), tags.end(), udpInbound) != tags.end()) {
+                route = QString::fromStdString(rule["outboundTag"]);
+                break;
+            }
+        }
+        QCOMPARE(route, QStringLiteral("dns-out"));
+    }
+
     void outboundsAndDns_data()
     {
         QTest::addColumn<QByteArray>("input");

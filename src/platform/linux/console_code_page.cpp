@@ -1,0 +1,10 @@
+#include "platform/console_text.h"
+
+namespace corvane {
+
+unsigned consoleCodePage()
+{
+    return utf8CodePage;
+}
+
+} // namespace corvane
