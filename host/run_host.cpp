@@ -14,6 +14,11 @@
 
 #include <cstdio>
 
+#ifdef Q_OS_WIN
+#include "windows_app_icon.h"
+#include "windows_console.h"
+#endif
+
 namespace corvane::host {
 
 namespace {
@@ -57,11 +62,17 @@ QCoro::Task<> start(Application &application, HostWindow &window, QElapsedTimer 
 
 int runHost(int argc, char **argv, const HostOptions &options)
 {
+#ifdef Q_OS_WIN
+    attachToParentConsole();
+#endif
     QElapsedTimer sinceStart;
     sinceStart.start();
     prepareHeapForStartUp();
     // A widgets application, because the picture dialog is a widget dialog.
     QApplication app(argc, argv);
+#ifdef Q_OS_WIN
+    useExecutableIcon();
+#endif
     QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
     QCoreApplication::setApplicationName(QStringLiteral("Corvane"));
 

@@ -153,8 +153,6 @@ QCoro::Task<> Application::startUp(std::shared_ptr<bool> mounted)
         wm.setBackgroundColor(kWindowBackground);
         wm.setTitle(kTitle);
         wm.setFrameless(true);
-        wm.show();
-        wm.focus();
 
         // The root view's files compile on the engine's loader thread while
         // the stores open; mounting it (step 9) then finds them ready.
@@ -213,12 +211,13 @@ QCoro::Task<> Application::startUp(std::shared_ptr<bool> mounted)
             co_return;
         }
         *mounted = true;
-        // Drawn at once: an update request would wait out the platform's idle
-        // delay first (5 ms), and the window already shows an empty frame.
-        QCoreApplication::postEvent(&m_host.view, new QEvent(QEvent::UpdateRequest));
         // Received on the state's thread: a threaded renderer swaps frames on its own.
         QObject::connect(&m_host.view, &QQuickWindow::frameSwapped, p.state.get(),
             [&processes = *p.processes] { processes.release(); }, Qt::SingleShotConnection);
+        // Shown only with the root view in it: a start-up that fails before
+        // this point ends without any window having appeared.
+        wm.show();
+        wm.focus();
     }
 }
 

@@ -119,7 +119,9 @@ QCoro::Task<std::optional<AppUpdate>> ApiClient::findUpdate(qint64 runningBuild)
     // The installer runs elevated: never fetch it over plain HTTP.
     if (!moved.isValid() || moved.scheme() != QStringLiteral("https"))
         json::malformed("urls");
-    co_return AppUpdate { build, json::textOr(file, "version", QString()), moved.toString() };
+    // Fully encoded: the decoded form turns "%20" into a space, which a
+    // strict reading of the address refuses.
+    co_return AppUpdate { build, json::textOr(file, "version", QString()), moved.toString(QUrl::FullyEncoded) };
 }
 
 } // namespace corvane

@@ -1,7 +1,6 @@
 #include "platform/qt_system_info.h"
 
 #include <QRandomGenerator>
-#include <QSysInfo>
 
 namespace corvane {
 
@@ -13,11 +12,6 @@ QString QtSystemInfo::versionName() const
 QString QtSystemInfo::buildNumber() const
 {
     return QStringLiteral(CORVANE_BUILD_NUMBER);
-}
-
-QString QtSystemInfo::osVersion() const
-{
-    return QStringLiteral("%1 (%2)").arg(QSysInfo::prettyProductName(), QSysInfo::kernelVersion());
 }
 
 quint32 QtSystemInfo::secureRandom(quint32 bound)

@@ -5,8 +5,10 @@
 namespace corvane {
 
 // The package facts come from the build (CORVANE_VERSION_NAME,
-// CORVANE_BUILD_NUMBER); the OS text from Qt, e.g.
-// "Windows 11 Version 23H2 (10.0.22631)" or "Debian GNU/Linux 12 (bookworm) (6.1.0-18-amd64)".
+// CORVANE_BUILD_NUMBER). The OS text is read per system (osVersion() lives
+// in platform/windows/ and platform/linux/): the edition, version and build
+// from the registry on Windows, "Windows 11 Pro 23H2 (22631.3007)"; Qt's
+// product name and the kernel elsewhere, "Debian GNU/Linux 12 (bookworm) (6.1.0-18-amd64)".
 class QtSystemInfo final : public SystemInfo {
 public:
     QString versionName() const override;

@@ -1,5 +1,6 @@
 #include "servers/vpn_server.h"
 
+#include "servers/fragment_text.h"
 #include "servers/label_patterns.h"
 
 #include <QUrl>
@@ -33,11 +34,13 @@ std::optional<ServerProtocol> protocolOf(const QUrl &url)
     return ServerProtocol::reality;
 }
 
-// The fragment decoded ("%20" is a space, "+" stays "+"), without its
-// technical tail; the host when nothing is left.
-QString labelOf(const QUrl &url)
+// The fragment decoded, without its technical tail; the host when nothing
+// is left. Read from the link as written: the URL parser, given a "%" that
+// starts no escape, leaves every escape of the fragment undecoded.
+QString labelOf(const QString &link, const QUrl &url)
 {
-    QString label = url.fragment(QUrl::FullyDecoded).trimmed();
+    const auto hash = link.indexOf(QLatin1Char('#'));
+    QString label = hash < 0 ? QString() : decodedFragment(QStringView(link).sliced(hash + 1)).trimmed();
     if (label.isEmpty())
         label = url.host();
     label = label.remove(labels::technicalTail()).trimmed();
@@ -61,7 +64,7 @@ std::optional<VpnServer> VpnServer::tryParse(const QString &text)
     server.host = url->host();
     server.port = url->port(443);
     server.protocol = *protocol;
-    const QString label = labelOf(*url);
+    const QString label = labelOf(link, *url);
     const QStringList parts = label.split(labels::chainSeparator());
     if (parts.size() == 2 && !parts[0].isEmpty() && !parts[1].isEmpty()) {
         server.name = parts[0];

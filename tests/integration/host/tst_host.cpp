@@ -4,9 +4,38 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
+
+namespace {
+
+const char windowShownLine[] = "tst_host: a window was shown\n";
+
+// In child mode, reports on standard error every window the host shows.
+class ShowWatch : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWindowType())
+            std::fputs(windowShownLine, stderr);
+        return false;
+    }
+};
+
+void watchShownWindows()
+{
+    if (qEnvironmentVariableIsSet("TST_HOST_CHILD"))
+        qApp->installEventFilter(new ShowWatch(qApp));
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(watchShownWindows)
+
 // The host's exit codes, checked on real processes: the corvane program
-// for a normal close, and this test program itself (running the same host
-// code with a root view that cannot be built) for the failure.
+// for a normal close, and this test program itself running the same host
+// code, watched for the windows it shows.
 class HostTest : public QObject {
     Q_OBJECT
 
@@ -25,6 +54,11 @@ private Q_SLOTS:
             "            "
             "\"probes\":[{\"address\":\"127.0.0.1\",\"port\":9,\"path\":\"/generate_204\",\"host\":\"probe.test\"}]}");
         file.close();
+        // An override that points the service off the machine is refused.
+        QFile bad(m_home.filePath("bad.json"));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("{\"hosts\":{\"api.corvane.test\":\"10.0.0.1:80\"}}");
+        bad.close();
         m_env = QProcessEnvironment::systemEnvironment();
         m_env.insert("QT_QPA_PLATFORM", "offscreen");
         m_env.insert("XDG_DATA_HOME", m_home.filePath("data"));
@@ -40,27 +74,41 @@ private Q_SLOTS:
         QVERIFY2(err.contains("corvane: first frame after"), qPrintable(err));
     }
 
-    void rootViewThatCannotBeBuiltExitsWithOne()
+    // The host's own run, in this program, with a watch on every window it
+    // shows: a start-up that fails ends before any window appears, not after
+    // an empty one has flashed up.
+    void startUpShowsTheWindowOnlyWithTheRootView_data()
     {
-        auto env = m_env;
-        env.insert("TST_HOST_BROKEN_ROOT", "1");
-        const auto [code, err] = run(QCoreApplication::applicationFilePath(), {}, env);
-        QCOMPARE(code, 1);
-        QVERIFY2(err.contains("Failed to create view controller.\n"), qPrintable(err));
-        QVERIFY(!err.contains("first frame"));
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("errorOutput");
+        QTest::addColumn<bool>("windowShown");
+        QTest::addRow("normal start: shown, first frame, exit 0")
+            << QStringList {} << 0 << "corvane: first frame after" << true;
+        QTest::addRow("root view that cannot be built: never shown, exit 1")
+            << QStringList { "TST_HOST_ROOT_VIEW=qrc:/Corvane/NoSuchView.qml" } << 1
+            << "Failed to create view controller.\n"
+            << false;
+        QTest::addRow("broken service override: never shown, exit 1")
+            << QStringList { "CORVANE_DEV_SERVICE=" + m_home.filePath("bad.json") } << 1 << "CORVANE_DEV_SERVICE"
+            << false;
     }
 
-    void brokenServiceOverrideRefusesToStart()
+    void startUpShowsTheWindowOnlyWithTheRootView()
     {
+        QFETCH(QStringList, environment);
+        QFETCH(int, exitCode);
+        QFETCH(QString, errorOutput);
+        QFETCH(bool, windowShown);
         auto env = m_env;
-        QFile file(m_home.filePath("bad.json"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("{\"hosts\":{\"api.corvane.test\":\"10.0.0.1:80\"}}");
-        file.close();
-        env.insert("CORVANE_DEV_SERVICE", file.fileName());
-        const auto [code, err] = run(CORVANE_BINARY_DIR "/host/corvane", {}, env);
-        QCOMPARE(code, 1);
-        QVERIFY2(!err.contains("first frame"), qPrintable(err));
+        env.insert(QStringLiteral("TST_HOST_CHILD"), QStringLiteral("1"));
+        for (const QString &variable : environment)
+            env.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
+        const auto [code, err] = run(QCoreApplication::applicationFilePath(), {}, env);
+        QCOMPARE(code, exitCode);
+        QVERIFY2(err.contains(errorOutput), qPrintable(err));
+        QVERIFY2(err.contains(windowShownLine) == windowShown, qPrintable(err));
+        QVERIFY2(err.contains("first frame") == windowShown, qPrintable(err));
     }
 
 private:
@@ -85,9 +133,9 @@ private:
 
 int main(int argc, char **argv)
 {
-    // Child mode: the real host with a root view that does not exist.
-    if (qEnvironmentVariableIsSet("TST_HOST_BROKEN_ROOT"))
-        return corvane::host::runHost(argc, argv, { QUrl(QStringLiteral("qrc:/Corvane/NoSuchView.qml")) });
+    // Child mode: the real host, with the root view the parent names.
+    if (qEnvironmentVariableIsSet("TST_HOST_CHILD"))
+        return corvane::host::runHost(argc, argv, { QUrl(qEnvironmentVariable("TST_HOST_ROOT_VIEW")) });
     QCoreApplication app(argc, argv);
     HostTest test;
     return QTest::qExec(&test, argc, argv);

@@ -612,6 +612,14 @@ private Q_SLOTS:
         QTest::addRow("foreign download host kept as it is")
             << "" << 200 << QByteArray(R"({"build":43,"urls":{"windows":"https:\/\/files.example.test/c.exe"}})") << 0LL
             << "43  https://files.example.test/c.exe";
+        QTest::addRow("a file name needing encoding stays encoded")
+            << "" << 200
+            << QByteArray(
+                   R"({"build":43,"urls":{"windows":"https:\/\/dl.corvane.test/Corvane%20setup%20%D0%B2%201.5.exe"}})")
+            << 0LL << "43  https://dl.corvane.test/Corvane%20setup%20%D0%B2%201.5.exe";
+        QTest::addRow("a raw non-ASCII file name comes out encoded")
+            << "" << 200 << QByteArray(R"({"build":43,"urls":{"windows":"https:\/\/dl.corvane.test/Корвейн.exe"}})")
+            << 0LL << "43  https://dl.corvane.test/%D0%9A%D0%BE%D1%80%D0%B2%D0%B5%D0%B9%D0%BD.exe";
         QTest::addRow("plain-HTTP download refused → none")
             << "" << 200 << QByteArray(R"({"build":43,"urls":{"windows":"http:\/\/dl.corvane.test/c.exe"}})") << 0LL
             << "none";

@@ -20,6 +20,8 @@ private slots:
     void rejects_data();
     void rejects();
     void linkIsTrimmed();
+    void fragmentDecoding_data();
+    void fragmentDecoding();
     void realitySni_data();
     void realitySni();
     void flagCode_data();
@@ -264,6 +266,40 @@ void TestVpnServer::linkIsTrimmed()
     const auto server = VpnServer::tryParse("\t vless://id@h.test#Рига \r\n");
     QVERIFY(server);
     QCOMPARE(server->link, "vless://id@h.test#Рига");
+}
+
+void TestVpnServer::fragmentDecoding_data()
+{
+    QTest::addColumn<QString>("fragment");
+    QTest::addColumn<QString>("name");
+    QTest::addRow("escaped Cyrillic before a stray %%") << "%D0%A0%D0%B8 100%"
+                                                        << "Ри 100%";
+    QTest::addRow("%% before letters that are no escape") << "50%off"
+                                                          << "50%off";
+    QTest::addRow("%% before non-hex digits") << "%zz"
+                                              << "%zz";
+    QTest::addRow("%% with one hex digit at the end") << "%D0%A0%D0%B8%D0%B3%D0%B0 %A"
+                                                      << "Рига %A";
+    QTest::addRow("four-byte sequences: a flag") << "%F0%9F%87%B1%F0%9F%87%BB%20%D0%A0%D0%B8%D0%B3%D0%B0"
+                                                 << "🇱🇻 Рига";
+    QTest::addRow("lower-case escapes") << "%d0%a0%d0%b8%d0%b3%d0%b0"
+                                        << "Рига";
+    QTest::addRow("bytes that are not UTF-8 stay as written") << "a%FF%FEb"
+                                                              << "a%FF%FEb";
+    QTest::addRow("a stray byte inside a run: its neighbours decode") << "%D0%A0%FF%D0%B8"
+                                                                      << "Р%FFи";
+    QTest::addRow("a sequence cut short stays as written") << "%D0 %D0%B0"
+                                                           << "%D0 а";
+    QTest::addRow("an overlong encoding stays as written") << "%C0%AF"
+                                                           << "%C0%AF";
+}
+
+void TestVpnServer::fragmentDecoding()
+{
+    QFETCH(QString, fragment);
+    const auto server = VpnServer::tryParse("vless://id@h.test#" + fragment);
+    QVERIFY(server);
+    QTEST(server->name, "name");
 }
 
 void TestVpnServer::realitySni_data()
