@@ -2,15 +2,25 @@ import QtQuick
 import Corvane
 
 // The step card: counter, title, explanation, and the skip and next buttons.
-// It sits under or over the hole as the model says, moving with an ease-out.
+// It sits under or over the hole as the model says; while `glides` is set a
+// change of place eases out instead of jumping.
 Item {
     id: card
     required property TourModel model
+    property bool glides: false
 
     height: content.implicitHeight + 40
+    // Kept 8 px inside the window rather than exactly 14 px off the hole:
+    // in a small window a tall control near the middle, or a long text at
+    // the narrow width, can leave less room on the hole's side than the card
+    // needs. Cut off by the window's edge, its text and buttons would be out
+    // of reach; overlapping the edge of the hole is the lesser harm.
     y: Math.max(8, Math.min(parent.height - height - 8,
         model.cardBelow ? model.cardEdge : model.cardEdge - height))
-    Behavior on y { NumberAnimation { duration: 250; easing.type: Easing.OutCubic } }
+    Behavior on y {
+        enabled: card.glides
+        NumberAnimation { duration: 250; easing.type: Easing.OutCubic }
+    }
 
     SoftShadow {
         color: CvTheme.withOpacity(CvTheme.accent, 0.35)

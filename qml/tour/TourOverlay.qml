@@ -36,39 +36,70 @@ Item {
         window.update()
     }
 
-    property int scrollsRunning: 0
-
     function focusStep() {
-        if (!tour.focus())
-            return
-        const plan = tour.scrollPlan()
+        if (tour.focus())
+            scrollAlong(tour.scrollPlan(), () => tour.settle())
+    }
+
+    // The scrolling under way, so that a new step's scrolling or the end of
+    // the tour can stop it: a step left mid-scroll must neither light itself
+    // late nor go on moving the page.
+    property var scrolls: []
+
+    function stopScrolling() {
+        for (const running of scrolls) {
+            running.stop()
+            running.destroy()
+        }
+        scrolls = []
+    }
+
+    // Scrolls each list of `plan` to its place together, then runs `then`.
+    function scrollAlong(plan, then) {
+        stopScrolling()
         if (plan.length === 0) {
-            tour.settle()
+            then()
             return
         }
-        scrollsRunning = plan.length
-        for (const move of plan)
-            scrollMove.createObject(overlay, { target: move.flickable, to: move.contentY }).start()
+        const batch = { left: plan.length, then: then }
+        scrolls = plan.map(place => scrollMove.createObject(overlay, { target: place.flickable, to: place.contentY, batch: batch }))
+        for (const animation of scrolls)
+            animation.start()
     }
 
     Component {
         id: scrollMove
         NumberAnimation {
+            id: move
+            property var batch
             property: "contentY"
             duration: 300
             easing.type: Easing.InOutCubic
             onFinished: {
-                destroy()
-                if (--overlay.scrollsRunning === 0)
-                    tour.settle()
+                const batch = move.batch
+                overlay.scrolls = overlay.scrolls.filter(running => running !== move)
+                move.destroy()
+                if (--batch.left === 0)
+                    batch.then()
             }
         }
     }
 
     TourModel {
         id: tour
-        onStepChanged: overlay.afterNextFrame(overlay.focusStep)
-        onClosed: overlay.closed()
+        onStepChanged: {
+            overlay.stopScrolling()
+            overlay.afterNextFrame(overlay.focusStep)
+        }
+        onClosed: {
+            // Back at once, while the dimming that starts to fade out still
+            // hides the page: an animated return would still be moving the
+            // page when the user, free again, reaches for it.
+            overlay.stopScrolling()
+            for (const place of tour.scrollBackPlan())
+                place.flickable.contentY = place.contentY
+            overlay.closed()
+        }
     }
 
     // The layout under a lit hole may change (a resized window); the hole
@@ -100,10 +131,19 @@ Item {
     }
 
     TourCard {
+        id: card
+        objectName: "tourCard"
         model: tour
         visible: tour.hasHole
         width: overlay.width - 36
         x: 18
+        // A card that appears stands in its place from its first frame; only
+        // one already on the screen glides to a new place.
+        onVisibleChanged: {
+            card.glides = false
+            if (card.visible)
+                overlay.afterNextFrame(() => { card.glides = card.visible })
+        }
     }
 
     // The system's back action leaves the tour alone.

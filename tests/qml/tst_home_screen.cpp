@@ -3,6 +3,7 @@
 #include "main.h"
 #include "platform/window_manager_qml.h"
 #include "quick_driver.h"
+#include "screens/tour/tour_model.h"
 #include "state/app_state_qml.h"
 
 #include <QDir>
@@ -32,7 +33,7 @@ const QString kChained = QStringLiteral("vless://11111111-2222-3333-4444-5555555
 } // namespace
 
 // The real home screen in a real window over an application state on fakes,
-// driven with the mouse as a user does. The state's clock is virtual and is
+// with the guided tour over it, driven with the mouse as a user does. The state's clock is virtual and is
 // moved along with real time, or jumped where a test needs an outcome. With
 // CORVANE_SCREENSHOT_DIR set it leaves a picture of every step at both window
 // sizes there (tools/screenshots.sh runs it on a virtual screen).
@@ -72,7 +73,8 @@ private Q_SLOTS:
         component.setData("import QtQuick\nimport Corvane\n"
                           "Rectangle { anchors.fill: parent; color: \"#070B14\"\n"
                           "  DesktopFrame { anchors.fill: parent\n"
-                          "    HomeScreen { objectName: \"home\"; anchors.fill: parent } } }",
+                          "    HomeScreen { objectName: \"home\"; anchors.fill: parent } }\n"
+                          "  TourOverlay { objectName: \"tour\"; anchors.fill: parent; z: 10 } }",
             QUrl(QStringLiteral("qrc:/test/Root.qml")));
         m_root.reset(qobject_cast<QQuickItem *>(component.create()));
         QVERIFY2(m_root, qPrintable(component.errorString()));
@@ -207,6 +209,60 @@ private Q_SLOTS:
         QTRY_COMPARE(text("serverName", "text"), VpnServer::tryParse(kVienna)->displayName());
     }
 
+    // Rows run in order on the same page: the second opens the sheet that
+    // the first pulled shut.
+    void serverSheetFollowsItsHandle_data()
+    {
+        QTest::addColumn<int>("pull");
+        QTest::addColumn<bool>("closes");
+        QTest::addRow("pulled 300 px down: closes") << 300 << true;
+        QTest::addRow("a nudge of 40 px: springs back") << 40 << false;
+    }
+    void serverSheetFollowsItsHandle()
+    {
+        QFETCH(int, pull);
+        QFETCH(bool, closes);
+        QQuickItem *sheet = openServerSheet();
+        QVERIFY(sheet);
+        QQuickItem *panel = item("serverSheetPanel");
+        const qreal restY = panel->y();
+        // A sheet reopened after a pull stands wholly in view.
+        QVERIFY(restY + panel->height() <= sheet->height());
+
+        const QPoint from = centreOf(item("serverSheetHandle"));
+        QTest::mousePress(&m_view, Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 10; ++step) {
+            QTest::qWait(16);
+            QTest::mouseMove(&m_view, from + QPoint(0, pull * step / 10));
+        }
+        // The panel goes down with the pointer.
+        QCOMPARE(panel->y(), restY + pull);
+        QTest::mouseRelease(&m_view, Qt::LeftButton, {}, from + QPoint(0, pull));
+        if (closes) {
+            QTRY_VERIFY(item("serverList") == nullptr);
+            QVERIFY(!sheet->property("opened").toBool());
+            return;
+        }
+        QTRY_COMPARE(panel->y(), restY);
+        QVERIFY(sheet->property("opened").toBool());
+        QVERIFY(item("serverList") != nullptr);
+        // A tap beside the panel leaves the page as it was.
+        QTest::mouseClick(&m_view, Qt::LeftButton, {}, QPoint(m_view.width() / 2, 60));
+        QTRY_VERIFY(item("serverList") == nullptr);
+    }
+
+    void escClosesTheServerSheet()
+    {
+        QQuickItem *sheet = openServerSheet();
+        QVERIFY(sheet);
+        QTest::keyClick(&m_view, Qt::Key_Escape);
+        QTRY_VERIFY(item("serverList") == nullptr);
+        QVERIFY(!sheet->property("opened").toBool());
+        // Esc again, with nothing to close, changes nothing.
+        QTest::keyClick(&m_view, Qt::Key_Escape);
+        QVERIFY(!sheet->property("opened").toBool());
+    }
+
     void whitelistSheetIsReadOnly()
     {
         tap(item("whitelistSwitch"));
@@ -228,8 +284,106 @@ private Q_SLOTS:
         QCOMPARE(m_world.prefs.string(keys::selectedServer), std::optional<QString>(kVienna));
     }
 
+    // Rows run in order over the same overlay, so the later ones replay a
+    // tour that has been shown, as the settings page does.
+    void tourEndsWithTheRingInView_data()
+    {
+        QTest::addColumn<int>("lastStep");
+        QTest::addColumn<QString>("ending");
+        QTest::addRow("first run, finished with «Всё понятно»") << 4 << "next";
+        QTest::addRow("replayed, skipped on the server card") << 2 << "skip";
+        QTest::addRow("replayed, a tap beside the card on the last step") << 4 << "tap";
+    }
+    void tourEndsWithTheRingInView()
+    {
+        QFETCH(int, lastStep);
+        QFETCH(QString, ending);
+        TourModel *tour = startTour();
+        QVERIFY(tour);
+        for (int step = 0;; ++step) {
+            QTRY_VERIFY(tour->hasHole() && tour->index() == step);
+            if (step == lastStep)
+                break;
+            click(&m_view, item("tourNext"));
+        }
+        // The step shown last took the page away from the ring.
+        QVERIFY(!ringInView());
+        if (ending == "tap")
+            QTest::mouseClick(&m_view, Qt::LeftButton, {}, QPoint(5, m_view.height() - 5));
+        else
+            click(&m_view, item(ending == "skip" ? "tourSkip" : "tourNext"));
+        QTRY_VERIFY(!tour->active());
+        QTRY_VERIFY(ringInView());
+    }
+
+    void tourCardAppearsInItsPlace()
+    {
+        TourModel *tour = startTour();
+        QVERIFY(tour);
+        QQuickItem *card = item("tourCard");
+        QVERIFY(card);
+        // Where the card stood in each frame drawn with it, step by step.
+        QList<qreal> drawnAt;
+        const auto frames = connect(&m_view, &QQuickWindow::afterAnimating, this, [&] {
+            if (card->isVisible())
+                drawnAt << card->y();
+        });
+        for (int step = 0;; ++step) {
+            QTRY_VERIFY(tour->hasHole() && tour->index() == step);
+            // Longer than a glide from anywhere would take.
+            QTest::qWait(400);
+            QVERIFY(!drawnAt.isEmpty());
+            for (const qreal y : std::as_const(drawnAt))
+                QCOMPARE(y, card->y());
+            if (step == 2)
+                break;
+            click(&m_view, item("tourNext"));
+            drawnAt.clear();
+        }
+        disconnect(frames);
+        click(&m_view, item("tourSkip"));
+        QTRY_VERIFY(!tour->active());
+    }
+
 private:
     static constexpr QSize kNarrow { 420, 640 };
+
+    // Runs the home screen's tour over the window, as the root view does.
+    TourModel *startTour()
+    {
+        QQuickItem *overlay = item("tour");
+        auto *tour = overlay ? overlay->findChild<TourModel *>() : nullptr;
+        if (!tour || tour->active())
+            return nullptr;
+        QMetaObject::invokeMethod(overlay, "startHomeTour", Q_ARG(QVariant, QVariant::fromValue(m_root.get())));
+        return tour;
+    }
+
+    // Whether the whole ring is inside the part of the page that is seen.
+    bool ringInView() const
+    {
+        QQuickItem *ring = item("tourRing");
+        QQuickItem *page = item("homeScroller");
+        const QRectF shown = ring->mapRectToItem(page, QRectF(0, 0, ring->width(), ring->height()));
+        return shown.top() >= 0 && shown.bottom() <= page->height();
+    }
+
+    QQuickItem *openServerSheet()
+    {
+        QQuickItem *sheet = item("serverSheet");
+        // An open sheet would take the tap meant for the card.
+        if (sheet->property("opened").toBool())
+            return nullptr;
+        tap(item("tourServerCard"));
+        if (!QTest::qWaitFor([&] { return sheet->property("shownPart").toReal() == 1.0; }))
+            return nullptr;
+        return sheet;
+    }
+
+    static QPoint centreOf(const QQuickItem *target)
+    {
+        return target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+    }
 
     // Pictures at both sizes, once the animations of the step have settled.
     void shoot(const QString &name)
@@ -284,8 +438,7 @@ private:
     {
         QVERIFY(target);
         reveal(target);
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(&m_view, Qt::LeftButton, {}, centre.toPoint());
+        QTest::mouseClick(&m_view, Qt::LeftButton, {}, centreOf(target));
     }
 
     World m_world;

@@ -5,6 +5,8 @@
 #include "screens/home/home_log.h"
 #include "state/app_state.h"
 
+#include <algorithm>
+
 namespace corvane {
 
 namespace {
@@ -141,6 +143,11 @@ void ServerSheetModel::choose(int row)
     runDetached(m_context.state.selectServer(link), lcHome(), "server choice");
     close();
     Q_EMIT closeRequested();
+}
+
+bool ServerSheetModel::closesAfterPull(qreal pull, qreal panelHeight) const
+{
+    return pull >= std::max(closingPullMin, closingPullShare * panelHeight);
 }
 
 } // namespace corvane

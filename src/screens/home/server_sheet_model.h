@@ -29,6 +29,11 @@ public:
         PingColorRole,
     };
     static constexpr Millis quietPassPeriod { 3000 };
+    // Letting go of the handle closes the sheet once the panel has come down
+    // by a quarter of its height, and never for less than 80 px, so that a
+    // nudge on a short panel springs back.
+    static constexpr qreal closingPullShare = 0.25;
+    static constexpr qreal closingPullMin = 80;
 
     explicit ServerSheetModel(HomeContext context, QObject *parent = nullptr);
 
@@ -49,6 +54,9 @@ public:
     // once, without waiting for a reconnect. Rows that are not tappable
     // ignore it.
     Q_INVOKABLE void choose(int row);
+    // The handle was let go with the panel `pull` px below its place: close,
+    // or spring back up.
+    Q_INVOKABLE bool closesAfterPull(qreal pull, qreal panelHeight) const;
 
 Q_SIGNALS:
     void changed();

@@ -64,10 +64,18 @@ bool TourModel::focus()
 
 QVariantList TourModel::scrollPlan() const
 {
+    return m_active ? scrollPlanFor(m_steps[m_index].key) : QVariantList();
+}
+
+QVariantList TourModel::scrollBackPlan() const
+{
+    return m_active || m_steps.isEmpty() ? QVariantList() : scrollPlanFor(m_steps.first().key);
+}
+
+QVariantList TourModel::scrollPlanFor(const QString &key) const
+{
     QVariantList plan;
-    if (!m_active)
-        return plan;
-    QQuickItem *target = shownTarget(m_steps[m_index].key);
+    QQuickItem *target = shownTarget(key);
     if (!target)
         return plan;
     const QPointF centre(target->width() / 2, target->height() / 2);

@@ -18,7 +18,8 @@ namespace corvane {
 // says. Controls are found by objectName among the visible items under the
 // scope (the whole window's content), and the hole and card are in the
 // scope's coordinates. The overlay animates and calls back:
-// focus() → (scroll along scrollPlan()) → settle(); next(); close().
+// focus() → (scroll along scrollPlan()) → settle(); next(); close(), and
+// after the close scrolls along scrollBackPlan().
 class TourModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -60,6 +61,10 @@ public:
     // position that brings the control to its middle:
     // [{ flickable, contentY }], innermost first.
     Q_INVOKABLE QVariantList scrollPlan() const;
+    // Once the tour has closed, however it closed: the same for the control
+    // of its first step, so the page is left showing where the tour began
+    // (the ring on the home screen) rather than the last control it lit.
+    Q_INVOKABLE QVariantList scrollBackPlan() const;
     // The scrolling is over: light the control if it is still there.
     Q_INVOKABLE void settle();
     // The next step (without a hole until it is lit), or the end after the
@@ -93,6 +98,7 @@ Q_SIGNALS:
 
 private:
     QQuickItem *shownTarget(const QString &key) const;
+    QVariantList scrollPlanFor(const QString &key) const;
     std::optional<QRectF> lit(QQuickItem *target) const;
 
     QPointer<QQuickItem> m_scope;

@@ -218,6 +218,26 @@ private Q_SLOTS:
         QCOMPARE(closing.count(), 2);
     }
 
+    void lettingGoOfTheHandle_data()
+    {
+        QTest::addColumn<qreal>("pull");
+        QTest::addColumn<qreal>("panelHeight");
+        QTest::addColumn<bool>("closes");
+        QTest::addRow("pushed up on a tall panel: springs back") << -200.0 << 600.0 << false;
+        QTest::addRow("tall panel, just short of a quarter: springs back") << 149.0 << 600.0 << false;
+        QTest::addRow("tall panel, a quarter down: closes") << 150.0 << 600.0 << true;
+        QTest::addRow("short panel, a quarter down is only a nudge: springs back") << 79.0 << 200.0 << false;
+        QTest::addRow("short panel, 80 px down: closes") << 80.0 << 200.0 << true;
+    }
+    void lettingGoOfTheHandle()
+    {
+        QFETCH(qreal, pull);
+        QFETCH(qreal, panelHeight);
+        QFETCH(bool, closes);
+        SheetRig rig({ kRiga });
+        QCOMPARE(rig.open().closesAfterPull(pull, panelHeight), closes);
+    }
+
     void quietPassesRunWhileOpen()
     {
         SheetRig rig({ kRiga, kVienna });

@@ -3,6 +3,8 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -205,6 +207,49 @@ private Q_SLOTS:
         control->setY(300);
         model.refreshHole();
         QCOMPARE(model.hole(), QRectF(2, 312, 66, 66));
+    }
+
+    void closingScrollsBackToTheFirstControl_data()
+    {
+        QTest::addColumn<bool>("firstShownAtTheEnd");
+        QTest::addColumn<QVariantList>("plan");
+        QTest::addRow("first control still there: back to the top") << true << QVariantList { 0.0 };
+        QTest::addRow("first control gone meanwhile: left alone") << false << QVariantList {};
+    }
+    void closingScrollsBackToTheFirstControl()
+    {
+        QFETCH(bool, firstShownAtTheEnd);
+        QFETCH(QVariantList, plan);
+        // A page taller than its window: "a" at the top, "b" far down.
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\n"
+                          "Flickable { width: 400; height: 600; contentHeight: 2000\n"
+                          "  Item { objectName: 'a'; y: 40; width: 230; height: 230 }\n"
+                          "  Item { objectName: 'b'; y: 1700; width: 300; height: 80 } }",
+            QUrl());
+        std::unique_ptr<QObject> created(component.create());
+        auto *page = qobject_cast<QQuickItem *>(created.get());
+        QVERIFY2(page, qPrintable(component.errorString()));
+        TourModel model;
+        QVERIFY(model.start(page, Screen::steps({ "a", "b" })));
+        light(model);
+        model.next();
+        QVERIFY(model.focus());
+        const auto toB = model.scrollPlan();
+        QCOMPARE(toB.size(), 1);
+        page->setProperty("contentY", toB.first().toMap().value("contentY"));
+        QCOMPARE(page->property("contentY").toReal(), 1400.0);
+        // Not while the tour runs: the page is the tour's to move.
+        QVERIFY(model.scrollBackPlan().isEmpty());
+        page->findChild<QQuickItem *>("a")->setVisible(firstShownAtTheEnd);
+        model.close();
+        QVariantList contentYs;
+        for (const auto &move : model.scrollBackPlan()) {
+            QCOMPARE(move.toMap().value("flickable").value<QQuickItem *>(), page);
+            contentYs << move.toMap().value("contentY");
+        }
+        QCOMPARE(contentYs, plan);
     }
 
     void lastStepEndsTheTour()
