@@ -4,9 +4,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# Paths below the checkout are hashed relative to it, so every clone shares
-# the compiler cache.
+# Paths below the checkout are hashed relative to it, and the build folder's
+# own path is left out (ccache hashes it into every -g object by default), so
+# every clone and every build folder shares the compiler cache.
 export CCACHE_BASEDIR="$PWD"
+export CCACHE_NOHASHDIR=1
 
 build_dir=${1:-build}
 shift || true
