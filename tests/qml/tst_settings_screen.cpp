@@ -102,6 +102,8 @@ private Q_SLOTS:
         // button opens the stored list.
         click(named("route-custom"));
         QTRY_COMPARE(m_state->routeMode(), RouteMode::custom);
+        // On purpose a fixed wait: it proves that nothing comes up, so there
+        // is no event to wait for; a picker, if asked for, would be up by then.
         QTest::qWait(300);
         QVERIFY(!named("directAppsNote"));
         QQuickItem *listButton = named("listButton");

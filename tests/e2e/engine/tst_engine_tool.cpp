@@ -5,12 +5,14 @@
 #include "core_lab/lab_world.h"
 #include "core_lab/loopback_namespace.h"
 #include "core_lab/vless_server.h"
+#include "vpn/local_xray_engine.h"
 #include "vpn/proc_scan.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
@@ -80,7 +82,7 @@ private Q_SLOTS:
         QVERIFY2(!v2ray.isEmpty(), "v2ray is not installed (tools/install-deps.sh installs it)");
         QVERIFY(QFileInfo(toolPath()).isExecutable());
         QDir root(m_dir.path());
-        for (const auto &folder : { "xray", "no-core", "broken-core", "bin", "tmp", "home" })
+        for (const auto &folder : { "xray", "no-core", "broken-core", "bin", "tmp", "home", "run" })
             QVERIFY(root.mkdir(QString::fromLatin1(folder)));
         QString error = prepareCoreFolder(root.filePath("xray"));
         QVERIFY2(error.isEmpty(), qPrintable(error));
@@ -157,16 +159,22 @@ private Q_SLOTS:
 
     void coreThatFailsAtOnceIsQuoted()
     {
-        QElapsedTimer elapsed;
-        elapsed.start();
         startTool({ link(), "--core-dir", QDir(m_dir.path()).filePath("broken-core"), "--once" });
+        // The engine has seen the core's exit. From now on the local proxy
+        // port accepts: a port wait still going after the exit would find it
+        // open and go on to the probes.
+        QVERIFY2(waitForLine("status: disconnected"), qPrintable(output()));
+        QTcpServer lateCore;
+        QVERIFY(lateCore.listen(QHostAddress::LocalHost, LocalXrayEngine::httpPort));
         QVERIFY(waitForExit(connectLimitMs));
         QCOMPARE(m_tool->exitCode(), 1);
         QVERIFY2(output().contains("error: VPN-ядро не запустилось\n\nЯдро сказало: main: failed to read config "
                                    "files: [corvane-xray.json] > broken on purpose\n"),
             qPrintable(output()));
-        // The port wait stopped at the exit, not after its 25 attempts.
-        QVERIFY2(elapsed.elapsed() < 2500, qPrintable(QString::number(elapsed.elapsed())));
+        // The port wait stopped at the exit: nothing knocked on the port after
+        // it (whatever did is queued by now, the tool being gone).
+        lateCore.waitForNewConnection(0);
+        QVERIFY(!lateCore.hasPendingConnections());
         // The core's exit is seen while connecting; the failure then ends the
         // attempt.
         QVERIFY2(output().contains("status: connecting\nstatus: disconnected\nstatus: error\n"), qPrintable(output()));
@@ -214,7 +222,7 @@ private Q_SLOTS:
 private:
     QString toolPath() const { return QStringLiteral(CORVANE_BINARY_DIR "/tools/corvane-tool/corvane-tool"); }
     QString link() const { return vlessLink(m_server, userId); }
-    QString configPath() const { return QDir(m_dir.path()).filePath("tmp/corvane-xray.json"); }
+    QString configPath() const { return QDir(m_dir.path()).filePath("run/corvane-xray.json"); }
     QString storePath() const { return QDir(m_dir.path()).filePath("desktop-proxy"); }
     QList<qint64> coresUsingOurConfig() const
     {
@@ -273,6 +281,7 @@ private:
         environment.insert("FAKE_GSETTINGS_STORE", storePath());
         environment.insert("CORVANE_DEV_SERVICE", root.filePath("service.json"));
         environment.insert("TMPDIR", root.filePath("tmp"));
+        environment.insert("XDG_RUNTIME_DIR", root.filePath("run"));
         environment.insert("HOME", root.filePath("home"));
         environment.insert("XDG_DATA_HOME", root.filePath("home/data"));
         QStringList all { "connect" };
@@ -303,7 +312,7 @@ private:
         elapsed.start();
         while (!output().contains(line + '\n') && elapsed.elapsed() < connectLimitMs) {
             if (m_tool->state() == QProcess::NotRunning)
-                return false;
+                break;
             // The sink answering the tunnel lives on this event loop.
             QTest::qWait(20);
         }

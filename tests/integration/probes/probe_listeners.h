@@ -1,5 +1,7 @@
 #pragma once
 
+#include "virtual_run.h"
+
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -14,10 +16,11 @@ namespace corvane::test {
 class AcceptingListener {
 public:
     explicit AcceptingListener(const QHostAddress &address = QHostAddress::LocalHost)
+        : m_address(address)
     {
         QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
             while (auto *socket = m_server.nextPendingConnection()) {
-                ++accepted;
+                m_peerPorts << socket->peerPort();
                 delete socket;
             }
         });
@@ -25,10 +28,28 @@ public:
     }
     quint16 port() const { return m_server.serverPort(); }
 
-    int accepted = 0;
+    // Connections accepted so far, settle()'s own not counted.
+    int accepted() const { return int(m_peerPorts.size()) - m_ownConnections; }
+
+    // Returns once every connection made before the call has been accepted:
+    // one of our own queues up behind them and is waited for, so "nothing
+    // was accepted" needs no fixed wait. False if it never arrived.
+    bool settle()
+    {
+        const qsizetype before = m_peerPorts.size();
+        QTcpSocket own;
+        own.connectToHost(m_address, port());
+        const bool arrived
+            = pumpUntil([&] { return own.localPort() != 0 && m_peerPorts.indexOf(own.localPort(), before) >= 0; });
+        m_ownConnections += arrived ? 1 : 0;
+        return arrived;
+    }
 
 private:
+    QHostAddress m_address;
     QTcpServer m_server;
+    QList<quint16> m_peerPorts;
+    int m_ownConnections = 0;
 };
 
 // A loopback port nobody listens on: connects to it are refused.
@@ -66,7 +87,7 @@ public:
     void fill()
     {
         m_filler.connectToHost(QHostAddress::LocalHost, m_port);
-        m_filler.waitForConnected(1000);
+        m_filler.waitForConnected(int(hangLimit.count()));
     }
 
 private:

@@ -1,11 +1,12 @@
+#include "counting_clock.h"
 #include "platform/real_clock.h"
 #include "probe_listeners.h"
 #include "probes/socket_server_prober.h"
 #include "real_await.h"
 #include "tls_listener.h"
+#include "virtual_run.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTest>
 
 #include <vector>
@@ -45,11 +46,16 @@ int openDescriptors()
     return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
 }
 
-// Short enough to keep the suite quick, long enough for loopback.
-const ProbeLimits shortLimits { 300ms, 300ms, 300ms, 96 };
+// Short enough to keep the real-time test quick, long enough for loopback;
+// distinct, so that when a probe ends tells which limit ended it.
+const ProbeLimits shortLimits { 300ms, 400ms, 500ms, 96 };
 
 } // namespace
 
+// The prober runs on virtual time against real loopback sockets: real events
+// are pumped while time stands still, and time moves only once the probes
+// wait on their limits, so every limit is seen to end a probe at its exact
+// virtual moment.
 class TestSocketServerProber : public QObject {
     Q_OBJECT
 
@@ -67,9 +73,6 @@ private slots:
     void realCheckFails();
     void realCheckWithoutCamouflageNameOpensNoSocket_data();
     void realCheckWithoutCamouflageNameOpensNoSocket();
-
-private:
-    RealClock m_clock;
 };
 
 void TestSocketServerProber::ping_data()
@@ -105,41 +108,43 @@ void TestSocketServerProber::ping()
     const QString hostPart = address.protocol() == QAbstractSocket::IPv6Protocol ? '[' + host + ']' : host;
     const VpnServer server = serverAt(QStringLiteral("%1://id@%2:%3#Рига").arg(scheme, hostPart).arg(port));
 
-    SocketServerProber prober(m_clock); // the real 3-second limits
-    QElapsedTimer elapsed;
-    elapsed.start();
-    const std::optional<int> delay = realAwait(m_clock, prober.ping(server));
-    // Refusals end an attempt at once, not at the connect limit.
-    QVERIFY2(elapsed.elapsed() < 1000, qPrintable(QString::number(elapsed.elapsed())));
-    QCOMPARE(delay.has_value(), answered);
-    if (delay)
-        QVERIFY(*delay >= 0 && *delay < 1000);
-    if (listening)
-        QTRY_COMPARE(listener.accepted, 2);
+    CountingClock clock;
+    SocketServerProber prober(clock); // the real 3-second limits
+    // Time never moves here: refusals end an attempt at once, not at the
+    // connect limit, and each attempt took no virtual time at all.
+    const VirtualRun<std::optional<int>> ping(clock, prober.ping(server));
+    QCOMPARE(ping.result(), answered ? std::optional<int>(0) : std::nullopt);
+    if (listening) {
+        QVERIFY(listener.settle());
+        QCOMPARE(listener.accepted(), 2);
+    }
 }
 
 void TestSocketServerProber::firstResultStandsWhenSecondAttemptTimesOut()
 {
     OneSlotListener listener;
-    SocketServerProber prober(m_clock, shortLimits);
-    QElapsedTimer elapsed;
-    elapsed.start();
-    const std::optional<int> delay = realAwait(m_clock, prober.ping(realityAt(listener.port())));
-    QVERIFY(delay.has_value());
-    QVERIFY(*delay < 300);
-    QVERIFY(elapsed.elapsed() >= 300); // the second attempt ran into its limit
+    CountingClock clock;
+    SocketServerProber prober(clock, shortLimits);
+    const VirtualRun<std::optional<int>> ping(clock, prober.ping(realityAt(listener.port())));
+    // The first attempt takes the listener's one slot; the second arms its
+    // limit and goes unanswered.
+    QVERIFY(pumpUntil([&] { return clock.armed() == 2; }));
+    clock.advance(300ms);
+    QCOMPARE(ping.result(), std::optional<int>(0));
+    QCOMPARE(ping.endedAt(), 300); // when the second attempt ran into its limit
 }
 
 void TestSocketServerProber::unansweredFirstAttemptEndsThePing()
 {
     OneSlotListener listener;
     listener.fill();
-    SocketServerProber prober(m_clock, shortLimits);
-    QElapsedTimer elapsed;
-    elapsed.start();
-    QCOMPARE(realAwait(m_clock, prober.ping(realityAt(listener.port()))), std::nullopt);
-    QVERIFY(elapsed.elapsed() >= 300);
-    QVERIFY2(elapsed.elapsed() < 550, "no second attempt after an unanswered first");
+    CountingClock clock;
+    SocketServerProber prober(clock, shortLimits);
+    const VirtualRun<std::optional<int>> ping(clock, prober.ping(realityAt(listener.port())));
+    clock.advance(300ms);
+    QCOMPARE(clock.armed(), 1); // no second attempt after an unanswered first
+    QCOMPARE(ping.result(), std::nullopt);
+    QCOMPARE(ping.endedAt(), 300);
 }
 
 void TestSocketServerProber::queuedProbeStillGetsItsWholeLimit()
@@ -149,15 +154,21 @@ void TestSocketServerProber::queuedProbeStillGetsItsWholeLimit()
     AcceptingListener accepting;
     ProbeLimits oneAtATime = shortLimits;
     oneAtATime.maxOpenSockets = 1;
-    SocketServerProber prober(m_clock, oneAtATime);
+    CountingClock clock;
+    SocketServerProber prober(clock, oneAtATime);
 
-    QElapsedTimer elapsed;
-    elapsed.start();
-    const auto delays = realAwait(m_clock, pingAll(prober, { realityAt(silent.port()), realityAt(accepting.port()) }));
-    QVERIFY(elapsed.elapsed() >= 300); // it really waited behind the silent one
+    const VirtualRun<QList<std::optional<int>>> pings(
+        clock, pingAll(prober, { realityAt(silent.port()), realityAt(accepting.port()) }));
+    clock.advance(299ms);
+    // It really waits behind the silent one.
+    QVERIFY(accepting.settle());
+    QCOMPARE(accepting.accepted(), 0);
+    clock.advance(1ms);
+    const auto delays = pings.result();
     QCOMPARE(delays[0], std::nullopt);
     QVERIFY2(delays[1].has_value(), "the wait at the gate must not count against the connect limit");
-    QVERIFY(*delays[1] < 300);
+    QCOMPARE(*delays[1], 0);
+    QCOMPARE(pings.endedAt(), 300);
 }
 
 void TestSocketServerProber::gateBoundsOpenSockets()
@@ -166,16 +177,18 @@ void TestSocketServerProber::gateBoundsOpenSockets()
     silent.fill();
     ProbeLimits twoAtATime = shortLimits;
     twoAtATime.maxOpenSockets = 2;
-    SocketServerProber prober(m_clock, twoAtATime);
+    CountingClock clock;
+    SocketServerProber prober(clock, twoAtATime);
 
-    QElapsedTimer elapsed;
-    elapsed.start();
     const QList<VpnServer> four(4, realityAt(silent.port()));
-    const auto delays = realAwait(m_clock, pingAll(prober, four));
-    QCOMPARE(delays, QList<std::optional<int>>(4, std::nullopt));
-    // Two waves of two, each waiting out the limit.
-    QVERIFY(elapsed.elapsed() >= 600);
-    QVERIFY(elapsed.elapsed() < 1100);
+    const VirtualRun<QList<std::optional<int>>> pings(clock, pingAll(prober, four));
+    QCOMPARE(clock.armed(), 2); // two connecting, two waiting at the gate
+    clock.advance(300ms);
+    QVERIFY(pumpUntil([&] { return clock.armed() == 4; }));
+    clock.advance(300ms);
+    QCOMPARE(pings.result(), QList<std::optional<int>>(4, std::nullopt));
+    // Two waves of two, each waiting out the whole limit.
+    QCOMPARE(pings.endedAt(), 600);
 }
 
 void TestSocketServerProber::shutdownEndsProbesUnderWayAtOnce()
@@ -185,47 +198,54 @@ void TestSocketServerProber::shutdownEndsProbesUnderWayAtOnce()
     AcceptingListener accepting;
     ProbeLimits twoAtATime; // the real limits: nothing ends by itself soon
     twoAtATime.maxOpenSockets = 2;
-    SocketServerProber prober(m_clock, twoAtATime);
+    CountingClock clock;
+    SocketServerProber prober(clock, twoAtATime);
 
-    QElapsedTimer elapsed;
-    elapsed.start();
     // Two connecting, one waiting at the gate, one real check behind them.
-    auto pings = pingAll(prober, QList<VpnServer>(3, realityAt(silent.port())));
-    auto check = prober.realCheck(realityAt(silent.port()));
-    QTest::qWait(50);
+    const VirtualRun<QList<std::optional<int>>> pings(
+        clock, pingAll(prober, QList<VpnServer>(3, realityAt(silent.port()))));
+    const VirtualRun<std::optional<bool>> check(clock, prober.realCheck(realityAt(silent.port())));
+    QCOMPARE(clock.armed(), 2);
     QVERIFY(!prober.idle());
     prober.shutdown();
-    QCOMPARE(realAwait(m_clock, std::move(pings)), QList<std::optional<int>>(3, std::nullopt));
-    QCOMPARE(realAwait(m_clock, std::move(check)), std::optional<bool>(false));
-    QVERIFY(elapsed.elapsed() < 1000);
+    // Time never moves here: only the shutdown can end them.
+    QCOMPARE(pings.result(), QList<std::optional<int>>(3, std::nullopt));
+    QCOMPARE(check.result(), std::optional<bool>(false));
     QVERIFY(prober.idle());
 
     // Once closing, probes answer without touching the network.
-    QCOMPARE(realAwait(m_clock, prober.ping(realityAt(accepting.port()))), std::nullopt);
-    QTest::qWait(50);
-    QCOMPARE(accepting.accepted, 0);
+    const VirtualRun<std::optional<int>> late(clock, prober.ping(realityAt(accepting.port())));
+    QCOMPARE(late.result(), std::nullopt);
+    QVERIFY(accepting.settle());
+    QCOMPARE(accepting.accepted(), 0);
 }
 
+// About descriptors, not time: on the real clock, with the silent probes
+// running into their limits for real.
 void TestSocketServerProber::noSocketOutlivesItsProbe()
 {
     AcceptingListener accepting;
     OneSlotListener silent;
     silent.fill();
     const quint16 refused = refusedPort();
-    SocketServerProber prober(m_clock, shortLimits);
+    RealClock clock;
+    SocketServerProber prober(clock, shortLimits);
     QList<VpnServer> servers;
     for (int i = 0; i < 10; ++i) {
         servers << realityAt(accepting.port()) << realityAt(refused) << realityAt(silent.port())
                 << serverAt(QStringLiteral("hy2://pw@127.0.0.1:%1").arg(refused));
     }
-    realAwait(m_clock, pingAll(prober, servers.mid(0, 4))); // Qt's own descriptors settle first
+    // Qt's own descriptors, and the listener's, settle first.
+    realAwait(clock, pingAll(prober, servers.mid(0, 4)));
+    QVERIFY(accepting.settle());
 
     const int before = openDescriptors();
-    const auto delays = realAwait(m_clock, pingAll(prober, servers));
+    const auto delays = realAwait(clock, pingAll(prober, servers));
     QCOMPARE(delays.size(), servers.size());
-    QCOMPARE(realAwait(m_clock, prober.realCheck(realityAt(refused))), std::optional<bool>(false));
-    QCOMPARE(realAwait(m_clock, prober.realCheck(realityAt(silent.port()))), std::optional<bool>(false));
-    QTRY_COMPARE(accepting.accepted, 2 * 11); // the listener side has let go too
+    QCOMPARE(realAwait(clock, prober.realCheck(realityAt(refused))), std::optional<bool>(false));
+    QCOMPARE(realAwait(clock, prober.realCheck(realityAt(silent.port()))), std::optional<bool>(false));
+    QVERIFY(accepting.settle()); // the listener side has let go too
+    QCOMPARE(accepting.accepted(), 2 * 11);
     QCOMPARE(openDescriptors(), before);
 }
 
@@ -233,34 +253,44 @@ void TestSocketServerProber::realCheckAcceptsAnyCertificateUnderTheCamouflageNam
 {
     TlsListener listener;
     QVERIFY(listener.ready());
-    SocketServerProber prober(m_clock);
-    const auto ok = realAwait(m_clock, prober.realCheck(realityAt(listener.serverPort())));
-    QCOMPARE(ok, std::optional<bool>(true));
+    CountingClock clock;
+    SocketServerProber prober(clock);
+    const VirtualRun<std::optional<bool>> check(clock, prober.realCheck(realityAt(listener.serverPort())));
+    QCOMPARE(check.result(), std::optional<bool>(true));
     QCOMPARE(listener.serverNames, QStringList { "camouflage.test" });
 }
 
 void TestSocketServerProber::realCheckFails_data()
 {
     QTest::addColumn<QString>("peer");
-    QTest::addRow("refused port") << "refused";
-    QTest::addRow("peer closes before the handshake") << "closing";
-    QTest::addRow("connect times out") << "unanswered";
-    QTest::addRow("handshake times out") << "silent";
+    // Limits armed once the check is stuck waiting (none: it ends by itself).
+    QTest::addColumn<int>("stuckAfter");
+    QTest::addColumn<qint64>("endsAt");
+    QTest::addRow("refused port: at once") << "refused" << 0 << qint64(0);
+    QTest::addRow("peer closes before the handshake: at once") << "closing" << 0 << qint64(0);
+    QTest::addRow("connect unanswered: at the real check's connect limit") << "unanswered" << 1 << qint64(400);
+    QTest::addRow("handshake unanswered: at the handshake limit") << "silent" << 2 << qint64(500);
 }
 
 void TestSocketServerProber::realCheckFails()
 {
     QFETCH(QString, peer);
+    QFETCH(int, stuckAfter);
+    QFETCH(qint64, endsAt);
     AcceptingListener closing;
     OneSlotListener silent;
     if (peer == "unanswered")
         silent.fill();
     const quint16 port = peer == "refused" ? refusedPort() : peer == "closing" ? closing.port() : silent.port();
-    SocketServerProber prober(m_clock, shortLimits);
-    QElapsedTimer elapsed;
-    elapsed.start();
-    QCOMPARE(realAwait(m_clock, prober.realCheck(realityAt(port))), std::optional<bool>(false));
-    QVERIFY(elapsed.elapsed() < 1000);
+    CountingClock clock;
+    SocketServerProber prober(clock, shortLimits);
+    const VirtualRun<std::optional<bool>> check(clock, prober.realCheck(realityAt(port)));
+    if (stuckAfter > 0) {
+        QVERIFY(pumpUntil([&] { return clock.armed() == stuckAfter; }));
+        clock.advance(Millis(endsAt));
+    }
+    QCOMPARE(check.result(), std::optional<bool>(false));
+    QCOMPARE(check.endedAt(), endsAt);
 }
 
 void TestSocketServerProber::realCheckWithoutCamouflageNameOpensNoSocket_data()
@@ -275,10 +305,12 @@ void TestSocketServerProber::realCheckWithoutCamouflageNameOpensNoSocket()
 {
     QFETCH(QString, query);
     AcceptingListener listener;
-    SocketServerProber prober(m_clock);
-    QCOMPARE(realAwait(m_clock, prober.realCheck(realityAt(listener.port(), query))), std::nullopt);
-    QTest::qWait(100);
-    QCOMPARE(listener.accepted, 0);
+    CountingClock clock;
+    SocketServerProber prober(clock);
+    const VirtualRun<std::optional<bool>> check(clock, prober.realCheck(realityAt(listener.port(), query)));
+    QCOMPARE(check.result(), std::nullopt);
+    QVERIFY(listener.settle());
+    QCOMPARE(listener.accepted(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestSocketServerProber)

@@ -1,8 +1,8 @@
+#include "fake_clock.h"
 #include "raw_http_server.h"
-#include "real_await.h"
+#include "virtual_run.h"
 #include "vpn/probe_internet.h"
 
-#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QtTest>
 
@@ -52,19 +52,34 @@ struct Endpoints {
             if (kinds[i] != Endpoint::down) {
                 server->script(paths[i], reply);
                 target.port = server->port();
+                ++up;
             }
             servers.push_back(std::move(server));
             targets << target;
         }
     }
+    // Every endpoint that is up has been asked.
+    bool allAsked() const
+    {
+        qsizetype asked = 0;
+        for (const auto &server : servers)
+            asked += server->requests.size();
+        return asked == up;
+    }
+
     std::vector<std::unique_ptr<RawHttpServer>> servers;
     QList<ProbeTarget> targets;
+    int up = 0;
 };
 
 } // namespace
 
 Q_DECLARE_METATYPE(QList<Endpoint>)
 
+// The probe runs on virtual time against real loopback endpoints: real
+// events are pumped while time stands still, so an answer "at once" comes
+// before any time has passed and the limit ends a probe at exactly its
+// virtual moment.
 class TestProbeInternet : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -72,7 +87,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QList<Endpoint>>("endpoints");
         QTest::addColumn<bool>("works");
-        QTest::addColumn<bool>("tookTheWholeLimit");
+        QTest::addColumn<bool>("endsAtTheLimit");
         using E = Endpoint;
         QTest::addRow("only endpoint 3 up") << QList<E> { E::down, E::down, E::answers204 } << true << false;
         QTest::addRow("200 with a body counts")
@@ -88,18 +103,18 @@ private Q_SLOTS:
     {
         QFETCH(QList<Endpoint>, endpoints);
         QFETCH(bool, works);
-        QFETCH(bool, tookTheWholeLimit);
+        QFETCH(bool, endsAtTheLimit);
         Endpoints world(endpoints);
-        RealClock clock;
-        QElapsedTimer elapsed;
-        elapsed.start();
-        QCOMPARE(realAwait(clock, probeInternet(clock, world.targets, std::nullopt, 800ms)), works);
-        const auto took = elapsed.elapsed();
-        QVERIFY2(took < 800 + 300, qPrintable(QString::number(took)));
-        if (tookTheWholeLimit)
-            QVERIFY2(took >= 750, qPrintable(QString::number(took)));
-        else
-            QVERIFY2(took < 500, qPrintable(QString::number(took)));
+        FakeClock clock;
+        const VirtualRun<bool> probe(clock, probeInternet(clock, world.targets, std::nullopt, 800ms));
+        if (endsAtTheLimit) {
+            // Every endpoint has been asked and the 500 answered at once; only
+            // the silent ones hold the probe now.
+            QVERIFY(pumpUntil([&] { return world.allAsked(); }));
+            clock.advance(800ms);
+        }
+        QCOMPARE(probe.result(), works);
+        QCOMPARE(probe.endedAt(), endsAtTheLimit ? 800 : 0);
         // Without a proxy the requests go to the addresses, naming the host.
         for (const auto &server : world.servers) {
             for (const auto &request : server->requests)
@@ -116,8 +131,8 @@ private Q_SLOTS:
         Endpoints world({ Endpoint::down, Endpoint::down, Endpoint::down });
         for (auto &target : world.targets)
             target.port = 80;
-        RealClock clock;
-        QVERIFY(realAwait(clock, probeInternet(clock, world.targets, proxy.endpoint(), 2s)));
+        FakeClock clock;
+        QVERIFY(VirtualRun<bool>(clock, probeInternet(clock, world.targets, proxy.endpoint(), 2s)).result());
         QStringList targets;
         for (const auto &request : proxy.requests)
             targets << QString::fromLatin1(request.target);
@@ -129,8 +144,8 @@ private Q_SLOTS:
     void unusableProxyIsAFailureNotAnException()
     {
         Endpoints world({ Endpoint::answers204, Endpoint::answers204, Endpoint::answers204 });
-        RealClock clock;
-        QVERIFY(!realAwait(clock, probeInternet(clock, world.targets, QStringLiteral("no port"), 1s)));
+        FakeClock clock;
+        QVERIFY(!VirtualRun<bool>(clock, probeInternet(clock, world.targets, QStringLiteral("no port"), 1s)).result());
     }
 };
 

@@ -1,8 +1,9 @@
+#include "counting_clock.h"
 #include "platform/qt_process_runner.h"
 #include "real_await.h"
+#include "virtual_run.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -10,7 +11,7 @@
 #include <signal.h>
 
 using namespace corvane;
-using corvane::test::realAwait;
+using namespace corvane::test;
 
 namespace {
 
@@ -33,13 +34,13 @@ struct ChildLog {
     bool runningAtExit = true;
 };
 
-// Real children end on their own time; a second `exited` would come within
-// a few event-loop turns after the first, so look a little longer.
+// Real children end on their own time; a second `exited` would already be
+// queued behind the first, so what is queued is delivered before looking.
 bool waitForExit(const ChildLog &log)
 {
-    if (!QTest::qWaitFor([&] { return !log.exits.isEmpty(); }, 10000))
+    if (!pumpUntil([&] { return !log.exits.isEmpty(); }))
         return false;
-    QTest::qWait(50);
+    FakeClock::flushEvents();
     return true;
 }
 
@@ -90,53 +91,65 @@ private Q_SLOTS:
         QTEST(result.standardError, "standardError");
     }
 
+    // The runner's limits are on virtual time here, the program is real:
+    // time moves only when the test moves it.
     void missingProgramAnswersAtOnce()
     {
-        RealClock clock;
+        FakeClock clock;
         QtProcessRunner runner(clock);
-        QElapsedTimer elapsed;
-        elapsed.start();
-        const auto result = realAwait(clock, runner.run("/nonexistent/corvane-missing", { "x" }, 30s), 35s);
+        // Time never moves: only an answer at once ends this run.
+        const auto result
+            = VirtualRun<ProcessResult>(clock, runner.run("/nonexistent/corvane-missing", { "x" }, 30s)).result();
         QVERIFY(!result.started);
         QVERIFY(!result.finished);
-        QVERIFY2(elapsed.elapsed() < 2000, qPrintable(QString::number(elapsed.elapsed())));
     }
 
     void runIsKilledAtItsLimit()
     {
-        RealClock clock;
+        QTemporaryDir dir;
+        const QString printed = dir.filePath("printed");
+        FakeClock clock;
         QtProcessRunner runner(clock);
-        QElapsedTimer elapsed;
-        elapsed.start();
-        const auto result = realAwait(clock, runner.run("/bin/sh", { "-c", "printf started; exec sleep 30" }, 300ms));
+        const VirtualRun<ProcessResult> run(clock,
+            runner.run("/bin/sh", { "-c", "printf started; touch \"$1\"; exec sleep 30", "sh", printed }, 300ms));
+        QVERIFY(pumpUntil([&] { return QFile::exists(printed); }));
+        clock.advance(300ms);
+        const auto result = run.result();
         QVERIFY(result.started);
         QVERIFY(!result.finished);
         QVERIFY(result.crashed);
         QCOMPARE(result.exitCode, -1);
         QCOMPARE(result.standardOutput, QByteArray("started"));
-        QVERIFY2(elapsed.elapsed() >= 300 && elapsed.elapsed() < 3000, qPrintable(QString::number(elapsed.elapsed())));
+        QCOMPARE(run.endedAt(), 300);
     }
 
-    void heldRunsStartOnReleaseOrAtTheLimit()
+    void heldRunStartsOnReleaseOrAtTheLimit_data()
     {
-        RealClock clock;
-        QtProcessRunner runner(clock);
+        QTest::addColumn<bool>("released");
+        QTest::addRow("released just before the limit") << true;
+        QTest::addRow("never released: the limit lets it go") << false;
+    }
+    void heldRunStartsOnReleaseOrAtTheLimit()
+    {
+        QFETCH(bool, released);
         QTemporaryDir dir;
         const QString marker = dir.filePath("ran");
-        runner.hold(30s);
-        auto held = runner.run("touch", { marker }, 10s);
-        QTest::qWait(200);
-        QVERIFY(!QFile::exists(marker));
-        runner.release();
-        QVERIFY(realAwait(clock, std::move(held)).finished);
-        QVERIFY(QFile::exists(marker));
-
-        // Never released: the limit lets it go.
-        QElapsedTimer elapsed;
-        elapsed.start();
+        CountingClock clock;
+        QtProcessRunner runner(clock);
         runner.hold(300ms);
-        QVERIFY(realAwait(clock, runner.run("true", {}, 10s)).finished);
-        QVERIFY2(elapsed.elapsed() >= 300, qPrintable(QString::number(elapsed.elapsed())));
+        const VirtualRun<ProcessResult> held(clock, runner.run("touch", { marker }, 10s));
+        clock.advance(299ms);
+        // Still held: a run that has started its program has armed its own
+        // limit, and only the hold's is there.
+        QCOMPARE(clock.armed(), 1);
+        QVERIFY(!QFile::exists(marker));
+        if (released)
+            runner.release();
+        else
+            clock.advance(1ms);
+        QVERIFY(held.result().finished);
+        QVERIFY(QFile::exists(marker));
+        QCOMPARE(held.endedAt(), released ? 299 : 300);
     }
 
     void childOutputArrivesAsLines_data()
@@ -209,11 +222,10 @@ private Q_SLOTS:
         RealClock clock;
         QtProcessRunner runner(clock);
         QString error;
-        QElapsedTimer elapsed;
-        elapsed.start();
         QVERIFY(!runner.start(program, {}, folder, QProcessEnvironment::systemEnvironment(), &error));
-        QVERIFY(!error.isEmpty());
-        QVERIFY(elapsed.elapsed() < 2000);
+        // The child's own report of the failure, not a start-up wait that
+        // ran out.
+        QVERIFY2(error.contains("No such file or directory"), qPrintable(error));
     }
 
     void killedChildExitsOnce()
@@ -230,7 +242,7 @@ private Q_SLOTS:
         QCOMPARE(log.exits, QStringList { "-1 crashed" });
         QVERIFY(!child->isRunning());
         child->kill(); // gone: harmless, no second exit
-        QTest::qWait(20);
+        FakeClock::flushEvents();
         QCOMPARE(log.exits.size(), 1);
     }
 
