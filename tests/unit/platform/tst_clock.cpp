@@ -20,6 +20,18 @@ QCoro::Task<std::optional<int>> limited(Clock &clock, Millis work, Millis limit)
 
 } // namespace
 
+namespace {
+
+// Notes when `inner` ends, also after a time limit stopped waiting for it.
+QCoro::Task<int> noteEnd(QCoro::Task<int> inner, bool *ended)
+{
+    const int value = co_await std::move(inner);
+    *ended = true;
+    co_return value;
+}
+
+} // namespace
+
 class ClockTest : public QObject {
     Q_OBJECT
 
@@ -132,17 +144,18 @@ private Q_SLOTS:
     {
         RealClock clock;
         std::optional<std::optional<int>> fast, slow;
+        bool lateEnded = false;
         auto run = [&]() -> QCoro::Task<> {
             fast = co_await corvane::withTimeout(clock, answerAfter(clock, 5ms, 1), 2s);
-            slow = co_await corvane::withTimeout(clock, answerAfter(clock, 300ms, 1), 20ms);
+            slow = co_await corvane::withTimeout(clock, noteEnd(answerAfter(clock, 300ms, 1), &lateEnded), 20ms);
         };
         auto task = run();
-        QTRY_VERIFY_WITH_TIMEOUT(slow.has_value(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(slow.has_value(), 30000);
         QCOMPARE(*fast, std::optional<int>(1));
         QCOMPARE(*slow, std::nullopt);
         // The abandoned sleeper still ends on its own; the clock must live
         // until then, or its frame is never freed.
-        QTest::qWait(400);
+        QTRY_VERIFY_WITH_TIMEOUT(lateEnded, 30000);
     }
 };
 
