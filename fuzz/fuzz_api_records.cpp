@@ -61,7 +61,7 @@ void announcement(const Json &answer)
 void supportTickets(const Json &answer)
 {
     for (const Json &item : supportObjects(answer, "result"))
-        (void)SupportTicket::fromJson(item);
+        (void)SupportTicket::fromJson(item, QDateTime::fromSecsSinceEpoch(0, Qt::UTC));
 }
 
 // The loads and the extra links are read in place by their calls; their

@@ -7,6 +7,12 @@
 
 using namespace corvane;
 
+namespace {
+
+const QDateTime kReceived = QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     if (size == 0)
@@ -24,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     case 1: {
         Json message = Json::object();
         message["created_at"] = text.toStdString();
-        fuzz::expect(parseSupportTime(message, "created_at").isValid(), "a support date is always shown");
+        fuzz::expect(parseSupportTime(message, "created_at", kReceived).isValid(), "a support date is always shown");
         break;
     }
     default:
@@ -34,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             Json message = Json::object();
             message["created_at"] = *value;
             try {
-                fuzz::expect(parseSupportTime(message, "created_at").isValid(), "a support date is always shown");
+                fuzz::expect(parseSupportTime(message, "created_at", kReceived).isValid(), "a support date is always shown");
             } catch (const ApiFormatError &) {
                 fuzz::expect(!value->is_string() && !value->is_null(), "only non-text values are refused");
             }

@@ -10,6 +10,7 @@
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QQuickItem>
 #include <QTimer>
 
 #include <cstdio>
@@ -23,9 +24,23 @@ namespace corvane::host {
 
 namespace {
 
+// The type of the page the root view's stack shows, as QML names it
+// ("LoginScreen"), or "none".
+QString shownPageType(HostWindow &window)
+{
+    QObject *pages = window.rootObject() ? window.rootObject()->findChild<QObject *>(QStringLiteral("pages")) : nullptr;
+    const QObject *page = pages ? pages->property("currentItem").value<QObject *>() : nullptr;
+    if (!page)
+        return QStringLiteral("none");
+    // A type declared in a QML file is a class named "<Type>_QMLTYPE_<n>".
+    const QString className = QString::fromLatin1(page->metaObject()->className());
+    return className.left(className.indexOf(QLatin1String("_QML")));
+}
+
 void closeAfterFirstFrame(HostWindow &window, const QElapsedTimer &sinceStart)
 {
     std::fprintf(stderr, "corvane: first frame after %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
+    std::fprintf(stderr, "corvane: first page %s\n", qPrintable(shownPageType(window)));
     const auto screenshot = qEnvironmentVariable("CORVANE_SCREENSHOT");
     if (!screenshot.isEmpty() && !window.grabWindow().save(screenshot))
         std::fprintf(stderr, "corvane: could not save %s\n", qPrintable(screenshot));
@@ -49,11 +64,12 @@ QCoro::Task<> start(Application &application, HostWindow &window, QElapsedTimer 
     }
     if (qEnvironmentVariableIntValue("CORVANE_CLOSE_AFTER_FIRST_FRAME") == 1) {
         // The next frame is the first one that shows the root view.
-        QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&window, sinceStart] {
-            static bool once = false;
-            if (!std::exchange(once, true))
+        QObject::connect(
+            &window, &QQuickWindow::frameSwapped, &window,
+            [&window, sinceStart] {
                 QTimer::singleShot(0, &window, [&window, sinceStart] { closeAfterFirstFrame(window, sinceStart); });
-        });
+            },
+            Qt::SingleShotConnection);
         window.update();
     }
 }

@@ -7,6 +7,7 @@
 #include "common/settings_keys.h"
 #include "monitoring/crash_reporter.h"
 #include "platform/json_settings_store.h"
+#include "platform/keychain_secret_store.h"
 #include "platform/paths.h"
 #include "platform/qt_app_lifecycle.h"
 #include "platform/qt_desktop.h"
@@ -58,7 +59,13 @@ void registerQmlTypes()
 // Declared in the order they are built; destroyed in reverse, so nothing
 // outlives what it refers to.
 struct Application::Parts {
-    RealClock clock;
+    explicit Parts(Clock *given)
+        : clock(given ? *given : ownClock)
+    {
+    }
+
+    RealClock ownClock;
+    Clock &clock;
     Paths paths = Paths::fromSystem();
     ServiceConfig service;
     std::unique_ptr<QtWindowManager> windowManager;
@@ -77,7 +84,7 @@ struct Application::Parts {
 
 Application::Application(HostContext host)
     : m_host(std::move(host))
-    , m_parts(std::make_unique<Parts>())
+    , m_parts(std::make_unique<Parts>(m_host.clock))
 {
     // A window lays out all its text again at its next frame whenever the
     // font database changes. The bundled fonts are all in before the root
@@ -90,19 +97,27 @@ Application::Application(HostContext host)
 
 Application::~Application()
 {
+    // What QML made (the screens' models, the notices) runs on the clock and
+    // the state below, so it goes first.
+    m_host.view.setSource(QUrl());
+    m_host.view.engine()->clearSingletons();
     // The font worker started with this object fills the application's font
     // database; it ends before the application object can, also when the
     // start-up failed before anything waited for it.
     CvTheme::loadFonts();
-    // Requests and server probes still running (background refreshes) are
-    // ended first, and their callers given the chance to finish while all
-    // they use exists.
+    // Requests, server probes and programs still running (background
+    // refreshes, the launch clean-up) are ended first, and their callers
+    // given the chance to finish while all they use exists.
     auto &p = *m_parts;
     if (p.http)
         p.http->shutdown();
     if (p.prober)
         p.prober->shutdown();
-    const auto idle = [&p] { return (!p.http || p.http->idle()) && (!p.prober || p.prober->idle()); };
+    if (p.processes)
+        p.processes->shutdown();
+    const auto idle = [&p] {
+        return (!p.http || p.http->idle()) && (!p.prober || p.prober->idle()) && (!p.processes || p.processes->idle());
+    };
     for (int round = 0; round < 100 && !idle(); ++round) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -168,19 +183,19 @@ QCoro::Task<> Application::startUp(std::shared_ptr<bool> mounted)
         if (!p.prefs)
             throw Failure(storeError);
         const QStringList secretKeys { keys::authToken };
-        p.secrets = co_await openSecretStore(p.paths, secretKeys);
+        p.secrets = co_await openSecretStore(p.paths, secretKeys, std::make_unique<KeychainSecretStore>());
 
         // 4. The service domain that answered last time.
         p.endpoints = std::make_unique<Endpoints>(p.service);
         p.endpoints->init(*p.prefs);
 
-        // 5. The version every request carries.
-        ApiClient::appVersion = p.system.versionName();
+        // 5. The version every request carries: the API client reads it
+        // from the package facts.
 
         // 6. The API client (the crash reporter may have made the HTTP client already).
         if (!p.http)
             p.http = std::make_unique<QtHttpClient>(p.clock, p.service);
-        p.api = std::make_unique<ApiClient>(*p.prefs, *p.secrets, *p.endpoints, *p.http, p.system);
+        p.api = std::make_unique<ApiClient>(*p.prefs, *p.secrets, *p.endpoints, *p.http, p.system, p.clock);
 
         // 7. The application state, which starts the engine's clean-up and its timers.
         p.processes = std::make_unique<QtProcessRunner>(p.clock);

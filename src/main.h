@@ -10,6 +10,8 @@ class QQuickView;
 
 namespace corvane {
 
+class Clock;
+
 // What the host program hands to the application library: its arguments
 // (passed on, read by nothing here) and the window with its QML engine.
 struct HostContext {
@@ -17,6 +19,9 @@ struct HostContext {
     QQuickView &view;
     // The root view's QML document.
     QUrl rootView = QUrl(QStringLiteral("qrc:/Corvane/CorvaneApp.qml"));
+    // The one clock of every wait and date; the real one unless a test runs
+    // the application in virtual time. Outlives the application.
+    Clock *clock = nullptr;
 };
 
 // The application library's entry point. It owns every long-lived object of

@@ -64,15 +64,15 @@ Json answerOf(const HttpResponse &response)
 
 } // namespace
 
-QString ApiClient::appVersion;
-
 ApiClient::ApiClient(
-    SettingsStore &settings, SecretStore &secrets, Endpoints &endpoints, HttpClient &http, SystemInfo &system)
+    SettingsStore &settings, SecretStore &secrets, Endpoints &endpoints, HttpClient &http, SystemInfo &system,
+    Clock &clock)
     : m_settings(settings)
     , m_secrets(secrets)
     , m_endpoints(endpoints)
     , m_http(http)
     , m_system(system)
+    , m_clock(clock)
 {
 }
 
@@ -114,8 +114,8 @@ HttpHeaders ApiClient::headers()
     headers.emplaceBack("X-Device-Id", deviceId().toUtf8());
     headers.emplaceBack("X-Device-Name", "Windows");
     headers.emplaceBack("X-App-Platform", "windows");
-    if (!appVersion.isEmpty())
-        headers.emplaceBack("X-App-Version", appVersion.toUtf8());
+    if (const QString version = m_system.versionName(); !version.isEmpty())
+        headers.emplaceBack("X-App-Version", version.toUtf8());
     headers.emplaceBack("X-Device-Model", osVersion().toUtf8());
     return headers;
 }

@@ -27,6 +27,7 @@
 
 namespace corvane {
 
+class Clock;
 class HttpClient;
 class SecretStore;
 class SettingsStore;
@@ -38,11 +39,9 @@ class SystemInfo;
 class ApiClient {
 public:
     ApiClient(
-        SettingsStore &settings, SecretStore &secrets, Endpoints &endpoints, HttpClient &http, SystemInfo &system);
+        SettingsStore &settings, SecretStore &secrets, Endpoints &endpoints, HttpClient &http, SystemInfo &system,
+        Clock &clock);
     virtual ~ApiClient();
-
-    // Process-wide version name sent with every request; set at start-up.
-    static QString appVersion;
 
     std::optional<QString> token() const;
     QString deviceId();
@@ -149,6 +148,7 @@ private:
     Endpoints &m_endpoints;
     HttpClient &m_http;
     SystemInfo &m_system;
+    Clock &m_clock;
 };
 
 } // namespace corvane

@@ -29,14 +29,14 @@ QCoro::Task<QList<SupportTicket>> ApiClient::adminSupportTickets(QString status,
     const Json answer = co_await request("GET", path);
     QList<SupportTicket> tickets;
     for (const Json &item : supportObjects(answer, "result"))
-        tickets.append(SupportTicket::fromJson(item));
+        tickets.append(SupportTicket::fromJson(item, m_clock.wallNow()));
     co_return tickets;
 }
 
 QCoro::Task<SupportThread> ApiClient::adminSupportThread(qint64 ticketId)
 {
     const Json answer = co_await request("GET", ticketPath(ticketId, ""));
-    co_return SupportThread::fromJson(answer);
+    co_return SupportThread::fromJson(answer, m_clock.wallNow());
 }
 
 QCoro::Task<> ApiClient::adminSupportReply(qint64 ticketId, QString text, std::optional<QByteArray> picture)

@@ -32,14 +32,14 @@ QCoro::Task<QList<SupportTicket>> ApiClient::supportTickets()
     const Json answer = co_await request("GET", QStringLiteral("/support/tickets"));
     QList<SupportTicket> tickets;
     for (const Json &item : supportObjects(answer, "result"))
-        tickets.append(SupportTicket::fromJson(item));
+        tickets.append(SupportTicket::fromJson(item, m_clock.wallNow()));
     co_return tickets;
 }
 
 QCoro::Task<SupportThread> ApiClient::supportThread(qint64 ticketId)
 {
     const Json answer = co_await request("GET", QStringLiteral("/support/tickets/%1").arg(ticketId));
-    co_return SupportThread::fromJson(answer);
+    co_return SupportThread::fromJson(answer, m_clock.wallNow());
 }
 
 QCoro::Task<Json> ApiClient::supportReply(qint64 ticketId, QString text, std::optional<QByteArray> picture)
@@ -58,7 +58,7 @@ QCoro::Task<SupportTicket> ApiClient::createSupportTicket(
     if (diagnostics)
         body["diagnostics"] = std::move(*diagnostics);
     const Json answer = co_await request("POST", QStringLiteral("/support/tickets"), body);
-    co_return SupportTicket::fromJson(answer);
+    co_return SupportTicket::fromJson(answer, m_clock.wallNow());
 }
 
 QCoro::Task<QByteArray> ApiClient::supportFile(QString name)

@@ -4,11 +4,11 @@
 
 namespace corvane {
 
-QDateTime parseSupportTime(const Json &object, const char *key)
+QDateTime parseSupportTime(const Json &object, const char *key, const QDateTime &receivedAt)
 {
     const QDateTime parsed = QDateTime::fromString(json::textOr(object, key, QString()), Qt::ISODateWithMs);
     if (!parsed.isValid())
-        return QDateTime::currentDateTime();
+        return receivedAt.toLocalTime();
     return parsed.toLocalTime();
 }
 

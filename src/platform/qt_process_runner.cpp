@@ -6,6 +6,7 @@
 
 #include <QCoro/QCoroSignal>
 #include <QPointer>
+#include <QScopeGuard>
 
 #include <utility>
 
@@ -36,16 +37,34 @@ void QtProcessRunner::release()
         held->finish();
 }
 
+void QtProcessRunner::shutdown()
+{
+    m_shutDown = true;
+    release();
+    // Each kill resumes its run, which takes itself off the set.
+    const auto running = m_running;
+    for (QProcess *process : running) {
+        process->kill();
+        process->waitForFinished();
+    }
+}
+
 QCoro::Task<ProcessResult> QtProcessRunner::run(QString program, QStringList arguments, Millis limit)
 {
+    ++m_runs;
+    const auto ended = qScopeGuard([this] { --m_runs; });
     const auto held = m_held;
     if (held)
         co_await Completion::wait(held);
+    if (m_shutDown)
+        co_return ProcessResult {};
     Clock &clock = m_clock;
     const std::unique_ptr<QProcess, void (*)(QProcess *)> process(new QProcess, [](QProcess *p) {
         // Queued signals of the process may still be on their way.
         p->deleteLater();
     });
+    m_running.insert(process.get());
+    const auto notRunning = qScopeGuard([this, p = process.get()] { m_running.erase(p); });
     auto *end = new ProcessEnd(process.get());
     process->setStandardInputFile(QProcess::nullDevice());
     process->start(program, arguments, QIODevice::ReadOnly);

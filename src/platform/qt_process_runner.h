@@ -3,6 +3,9 @@
 #include "platform/process_runner.h"
 
 #include <memory>
+#include <set>
+
+class QProcess;
 
 namespace corvane {
 
@@ -35,10 +38,20 @@ public:
     void hold(Millis limit);
     void release();
 
+    // For the end of the process, so no caller stays suspended on a run:
+    // running programs are killed and answer as such, held runs and runs
+    // asked for from now on answer at once as not started.
+    void shutdown();
+    // No run is in progress.
+    bool idle() const { return m_runs == 0; }
+
 private:
     Clock &m_clock;
     std::shared_ptr<Completion> m_held;
     Clock::TimerId m_holdLimit = 0;
+    bool m_shutDown = false;
+    int m_runs = 0;
+    std::set<QProcess *> m_running;
 };
 
 } // namespace corvane

@@ -25,4 +25,15 @@ public:
     virtual QCoro::Task<bool> remove(QString key) = 0;
 };
 
+// The system's credential store, which may not answer at all (no session
+// bus, a locked store).
+class CredentialStore : public SecretStore {
+public:
+    // After load(): true when the store answered every read, with the
+    // secret or with "no such entry". Otherwise the reason is in
+    // unavailableReason() and nothing could be read.
+    virtual bool isAvailable() const = 0;
+    virtual QString unavailableReason() const = 0;
+};
+
 } // namespace corvane

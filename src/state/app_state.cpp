@@ -10,6 +10,9 @@
 #include "platform/settings_store.h"
 #include "platform/system_info.h"
 
+#include <QPointer>
+#include <QScopeGuard>
+
 Q_LOGGING_CATEGORY(lcState, "corvane.state")
 
 namespace corvane {
@@ -59,7 +62,19 @@ AppState::~AppState() = default;
 
 void AppState::startBackground(QCoro::Task<> task, const char *what)
 {
-    runDetached(std::move(task), lcState(), what);
+    runDetached(counted(std::move(task)), lcState(), what);
+}
+
+QCoro::Task<> AppState::counted(QCoro::Task<> task)
+{
+    QPointer<AppState> self(this);
+    ++m_backgroundTasks;
+    // Also when the task throws; a task outliving the state counts nowhere.
+    const auto uncount = qScopeGuard([&] {
+        if (self)
+            --m_backgroundTasks;
+    });
+    co_await std::move(task);
 }
 
 void AppState::onResume()

@@ -78,6 +78,9 @@ public:
     ApiClient &api() const { return m_api; }
     VpnEngine &engine() const { return *m_engine; }
     Desktop &desktop() const { return m_desktop; }
+    // The application's one clock, for the screens' own timers and dates.
+    Clock &clock() const { return m_clock; }
+    SystemInfo &system() const { return m_system; }
 
     // Read-only views, recomputed on every read.
     bool isAuthorized() const;
@@ -126,6 +129,10 @@ public:
     QCoro::Task<> startVpn();
     QCoro::Task<> stopVpn();
     int busy() const { return m_serial.busy(); }
+    // Operations started in the background and still running (a check after
+    // a stop, a refresh). An orderly end waits for none of them; a caller
+    // about to tear the state down mid-way may.
+    int backgroundTasks() const { return m_backgroundTasks; }
 
     // Operations.
     QCoro::Task<> refreshAccount();
@@ -189,6 +196,7 @@ private:
     void onResume();
     QCoro::Task<> onExitRequested();
     void startBackground(QCoro::Task<> task, const char *what);
+    QCoro::Task<> counted(QCoro::Task<> task);
 
     QString statusName() const { return vpnStatusName(m_status); }
     QString lastErrorText() const { return m_lastError.value_or(QString()); }
@@ -236,6 +244,7 @@ private:
     PeriodicTimer m_syncTimer;
     QList<CorpWard> m_corpWards;
     qint64 m_corpSeats = 0;
+    int m_backgroundTasks = 0;
 };
 
 } // namespace corvane

@@ -1,11 +1,12 @@
 #include "widgets/messages.h"
 
-#include "widgets/interface_clock.h"
+#include "state/app_state.h"
+#include "state/app_state_qml.h"
 
 namespace corvane {
 
 Messages::Messages(QObject *parent)
-    : TransientMessages(interfaceClock(), parent)
+    : TransientMessages(AppStateForeign::create(nullptr, nullptr)->clock(), parent)
 {
 }
 

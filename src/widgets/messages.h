@@ -7,7 +7,7 @@
 namespace corvane {
 
 // The page's notices as the QML singleton "Messages" (Messages.show(text)),
-// timed by the interface's clock.
+// timed by the application's clock.
 class Messages : public TransientMessages {
     Q_OBJECT
     QML_ELEMENT

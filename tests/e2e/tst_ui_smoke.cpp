@@ -2,6 +2,7 @@
 #include "returning_user.h"
 
 #include <QImage>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -25,9 +26,11 @@ private Q_SLOTS:
 
     void signedOutShowsTheLoginPage()
     {
-        const QImage shot = runClient("signed-out");
-        QVERIFY(!shot.isNull());
-        QVERIFY(distinctColours(shot) > 20); // text and chrome, not an empty window
+        const FirstFrame frame = runClient("signed-out");
+        QCOMPARE(frame.page, "LoginScreen");
+        QVERIFY(!frame.shot.isNull());
+        QVERIFY(distinctColours(frame.shot) > 20); // text and chrome, not an empty window
+        m_signedOutShot = frame.shot;
     }
 
     void signedInShowsTheAccount()
@@ -37,13 +40,23 @@ private Q_SLOTS:
         QVERIFY2(storeReturningUser(m_service.port(), m_dir.filePath("signed-in/data/Corvane/Corvane"), &failure),
             qPrintable(failure));
 
-        const QImage shot = runClient("signed-in");
-        QVERIFY(!shot.isNull());
-        QVERIFY(shot != runClient("signed-out")); // another page than the login one
+        const FirstFrame frame = runClient("signed-in");
+        QCOMPARE(frame.page, "HomeScreen");
+        QVERIFY(!frame.shot.isNull());
+        QVERIFY(distinctColours(frame.shot) > 20);
+        QVERIFY(!m_signedOutShot.isNull());
+        QVERIFY(frame.shot != m_signedOutShot);
     }
 
 private:
-    QImage runClient(const QString &name)
+    // What the client reported and pictured at its first frame; an empty
+    // page and a null picture when it did not get there.
+    struct FirstFrame {
+        QString page;
+        QImage shot;
+    };
+
+    FirstFrame runClient(const QString &name)
     {
         const QString home = m_dir.filePath(name);
         QDir().mkpath(home);
@@ -71,7 +84,9 @@ private:
         // Kept beside the build for a person to look at.
         QFile::remove(QStringLiteral(CORVANE_BINARY_DIR "/ui-smoke-%1.png").arg(name));
         QFile::copy(shot, QStringLiteral(CORVANE_BINARY_DIR "/ui-smoke-%1.png").arg(name));
-        return QImage(shot);
+        static const QRegularExpression pageLine(QStringLiteral("^corvane: first page (\\S+)$"),
+            QRegularExpression::MultilineOption);
+        return { pageLine.match(err).captured(1), QImage(shot) };
     }
 
     static int distinctColours(const QImage &image)
@@ -86,6 +101,7 @@ private:
 
     QTemporaryDir m_dir;
     DemoServiceRunner m_service;
+    QImage m_signedOutShot;
 };
 
 QTEST_GUILESS_MAIN(UiSmokeTest)

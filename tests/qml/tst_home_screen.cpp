@@ -44,8 +44,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         m_world.prefs.setStringList(keys::serversCache, { kRiga, kVienna, kRigaXhttp, kViennaHy2, kChained });
-        // The screen reads the time left on the real clock.
-        const qint64 expire = QDateTime::currentSecsSinceEpoch() + 12 * 86400 + 6 * 3600;
+        const qint64 expire = m_world.clock.wallNow().toSecsSinceEpoch() + 12 * 86400 + 6 * 3600;
         m_world.prefs.setString(keys::meCache,
             QStringLiteral("{\"email\":\"demo@corvane.test\",\"status\":\"active\",\"expire\":%1,"
                            "\"subscription_url\":\"https://sub.corvane.test/sub/abc\",\"devices_used\":2,"

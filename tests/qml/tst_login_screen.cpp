@@ -1,9 +1,13 @@
 #include "app_window.h"
 #include "demo_service_runner.h"
+#include "fake_clock.h"
 #include "main.h"
 #include "quick_driver.h"
 #include "screens/login/login_view_model.h"
 #include "screens/tour/tour_model.h"
+#include "screens/tour/tour_starter.h"
+#include "state/app_state.h"
+#include "state/app_state_qml.h"
 
 #include <QQuickItem>
 #include <QQuickView>
@@ -15,7 +19,8 @@ using namespace corvane::test;
 // The real application in a real window against the demo service: signs in
 // through the login screen the way a user does, with the keyboard. With
 // CORVANE_SCREENSHOT_DIR set it leaves a picture of every step at both
-// window sizes there (tools/screenshots.sh runs it on a virtual screen).
+// window sizes there (tools/screenshots.sh runs it on a virtual screen). The
+// application's time is virtual: it moves only where the test moves it.
 class LoginScreenTest : public QObject {
     Q_OBJECT
 
@@ -30,7 +35,7 @@ private Q_SLOTS:
         qputenv("CORVANE_DEV_SERVICE", config.toUtf8());
         qputenv("XDG_DATA_HOME", m_dir.filePath("data").toUtf8());
         qputenv("XDG_CONFIG_HOME", m_dir.filePath("config").toUtf8());
-        const QString failure = startInWindow(m_clock, m_view, m_application);
+        const QString failure = startInWindow(m_waitClock, m_view, m_application, {}, &m_time);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
@@ -56,10 +61,9 @@ private Q_SLOTS:
         QCOMPARE(login->email(), "demo@corvane.test");
         QTest::keyClick(&m_view, Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(login->codeSent(), 10000);
-        QVERIFY(login->resendWaiting());
-        // Let the countdown visibly run.
-        QTRY_VERIFY_WITH_TIMEOUT(login->resendSeconds() <= 58, 5000);
-        QCOMPARE(login->resendText(), QStringLiteral("Отправить код ещё раз через %1 с").arg(login->resendSeconds()));
+        QCOMPARE(login->resendSeconds(), 60);
+        m_time.advance(2s);
+        QCOMPARE(login->resendText(), QStringLiteral("Отправить код ещё раз через 58 с"));
         shoot("login-code");
 
         // The code field took the focus, offers digits and keeps six characters.
@@ -78,6 +82,9 @@ private Q_SLOTS:
         // The stored token switches the root to the home screen by itself,
         // and a new user's first start brings the guided tour over it.
         QTRY_VERIFY_WITH_TIMEOUT(m_view.rootObject()->findChild<LoginViewModel *>() == nullptr, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(AppStateForeign::create(nullptr, nullptr)->account(), 10000);
+        // The tour waits for the account to settle, looking every so often.
+        m_time.advance(TourStarter::accountCheckInterval + TourStarter::settleDelay);
         TourModel *tour = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((tour = m_view.rootObject()->findChild<TourModel *>()) && tour->hasHole(), 10000);
         QCOMPARE(tour->title(), "Главная кнопка");
@@ -94,7 +101,9 @@ private:
 
     QTemporaryDir m_dir;
     DemoServiceRunner m_service;
-    RealClock m_clock;
+    RealClock m_waitClock;
+    // Dated today, as the demo service dates the account.
+    FakeClock m_time { QDateTime::currentDateTimeUtc() };
     QQuickView m_view;
     std::unique_ptr<Application> m_application;
 };

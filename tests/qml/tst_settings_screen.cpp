@@ -1,12 +1,14 @@
 #include "app_window.h"
 #include "common/settings_keys.h"
 #include "demo_service_runner.h"
+#include "fake_clock.h"
 #include "main.h"
 #include "quick_driver.h"
 #include "returning_user.h"
 #include "screens/login/login_view_model.h"
 #include "screens/settings/settings_view_model.h"
 #include "screens/tour/tour_model.h"
+#include "screens/tour/tour_starter.h"
 #include "state/app_state.h"
 #include "state/app_state_qml.h"
 
@@ -37,8 +39,8 @@ private Q_SLOTS:
         qputenv("XDG_CONFIG_HOME", m_dir.filePath("config").toUtf8());
         signInBeforeStart();
 
-        const QString failure = startInWindow(m_clock, m_view, m_application,
-            QUrl::fromLocalFile(QStringLiteral(CORVANE_FIXTURES_DIR "/../qml/SettingsHarness.qml")));
+        const QString failure = startInWindow(m_waitClock, m_view, m_application,
+            QUrl::fromLocalFile(QStringLiteral(CORVANE_FIXTURES_DIR "/../qml/SettingsHarness.qml")), &m_time);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         m_state = AppStateForeign::create(nullptr, nullptr);
         QVERIFY(m_state);
@@ -52,7 +54,8 @@ private Q_SLOTS:
 
     void firstStartWalksTheTour()
     {
-        // The account is cached, so the tour comes on its own shortly.
+        // The account is cached, so the tour comes once the page settles.
+        m_time.advance(TourStarter::settleDelay);
         TourModel *tour = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((tour = m_view.rootObject()->findChild<TourModel *>()) && tour->hasHole(), 5000);
         QCOMPARE(tour->counterText(), "1 из 5");
@@ -136,6 +139,8 @@ private Q_SLOTS:
         // The page closes first, then the tour starts over the home screen.
         QTRY_VERIFY(!model<SettingsViewModel>());
         TourModel *tour = m_view.rootObject()->findChild<TourModel *>();
+        QVERIFY(tour && !tour->active());
+        m_time.advance(SettingsViewModel::tourDelay);
         QTRY_VERIFY_WITH_TIMEOUT(tour->hasHole(), 3000);
         QCOMPARE(tour->counterText(), "1 из 5");
         // A tap outside the card goes on; the back key does not close it.
@@ -258,7 +263,10 @@ private:
 
     QTemporaryDir m_dir;
     DemoServiceRunner m_service;
-    RealClock m_clock;
+    RealClock m_waitClock;
+    // The application's time: it moves only where the test moves it. Dated
+    // today, as the demo service dates the account.
+    FakeClock m_time { QDateTime::currentDateTimeUtc() };
     QQuickView m_view;
     std::unique_ptr<Application> m_application;
     AppState *m_state = nullptr;

@@ -39,7 +39,7 @@ struct ApiRig {
     FakeSystemInfo system;
     FakeHttpClient http { clock };
     Endpoints endpoints;
-    ApiClient api { settings, secrets, endpoints, http, system };
+    ApiClient api { settings, secrets, endpoints, http, system, clock };
 };
 
 } // namespace corvane::test

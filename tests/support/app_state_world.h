@@ -49,7 +49,7 @@ struct World {
     FakeHttpClient http { clock };
     ServiceConfig service = testService();
     Endpoints endpoints { service };
-    ApiClient api { prefs, secrets, endpoints, http, system };
+    ApiClient api { prefs, secrets, endpoints, http, system, clock };
     FakeServerProber prober { clock };
     FakeVpnEngine *engine = nullptr;
     std::unique_ptr<AppState> state;

@@ -6,16 +6,18 @@
 
 namespace corvane::test {
 
-QString startInWindow(RealClock &clock, QQuickView &view, std::unique_ptr<Application> &application, const QUrl &rootView)
+QString startInWindow(RealClock &waitClock, QQuickView &view, std::unique_ptr<Application> &application,
+    const QUrl &rootView, Clock *applicationClock)
 {
     QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
     QCoreApplication::setApplicationName(QStringLiteral("Corvane"));
     view.resize(420, 640);
     HostContext host { {}, view };
+    host.clock = applicationClock;
     if (!rootView.isEmpty())
         host.rootView = rootView;
     application = std::make_unique<Application>(host);
-    if (!realAwait(clock, application->main(), 20s))
+    if (!realAwait(waitClock, application->main(), 20s))
         return QStringLiteral("the root view did not load");
     if (!QTest::qWaitForWindowExposed(&view))
         return QStringLiteral("the window was never shown");

@@ -11,10 +11,12 @@
 namespace corvane::test {
 
 // Starts the real application in `view` the way the host starts it, at the
-// narrow window size, and waits until the window is shown and active.
-// `rootView` replaces the root page when given. Answers why the window did
-// not come up, or empty.
-QString startInWindow(
-    RealClock &clock, QQuickView &view, std::unique_ptr<Application> &application, const QUrl &rootView = {});
+// narrow window size, and waits until the window is shown and active (at
+// most a while of real time on `waitClock`). `rootView` replaces the root
+// page when given; `applicationClock` replaces the application's real clock,
+// so the test moves its time. Answers why the window did not come up, or
+// empty.
+QString startInWindow(RealClock &waitClock, QQuickView &view, std::unique_ptr<Application> &application,
+    const QUrl &rootView = {}, Clock *applicationClock = nullptr);
 
 } // namespace corvane::test

@@ -5,7 +5,7 @@
 
 namespace corvane {
 
-SupportMessage SupportMessage::fromJson(const Json &json)
+SupportMessage SupportMessage::fromJson(const Json &json, const QDateTime &receivedAt)
 {
     const auto &object = json::object(json, "message");
     // Not kept, but a message without it is not one the service sent.
@@ -15,7 +15,7 @@ SupportMessage SupportMessage::fromJson(const Json &json)
     message.author = json::textOr(object, "author", QString());
     message.text = json::textOr(object, "text", QString());
     message.image = json::optionalText(object, "image");
-    message.createdAt = parseSupportTime(object, "created_at");
+    message.createdAt = parseSupportTime(object, "created_at", receivedAt);
     return message;
 }
 

@@ -18,7 +18,8 @@ struct SupportMessage {
     std::optional<QString> image;
     QDateTime createdAt;
 
-    static SupportMessage fromJson(const Json &json);
+    // `receivedAt` stands in for a date that cannot be read.
+    static SupportMessage fromJson(const Json &json, const QDateTime &receivedAt);
 };
 
 } // namespace corvane

@@ -18,16 +18,16 @@ std::optional<Json> optionalObject(const Json &object, const char *key)
 
 } // namespace
 
-SupportThread SupportThread::fromJson(const Json &json)
+SupportThread SupportThread::fromJson(const Json &json, const QDateTime &receivedAt)
 {
     const auto &object = json::object(json, "thread");
     const auto ticket = object.find("ticket");
     if (ticket == object.end())
         json::malformed("ticket");
     SupportThread thread;
-    thread.ticket = SupportTicket::fromJson(*ticket);
+    thread.ticket = SupportTicket::fromJson(*ticket, receivedAt);
     for (const Json &message : supportObjects(object, "messages"))
-        thread.messages.append(SupportMessage::fromJson(message));
+        thread.messages.append(SupportMessage::fromJson(message, receivedAt));
     thread.diagnostics = optionalObject(object, "diagnostics").value_or(Json::object());
     thread.user = optionalObject(object, "user");
     return thread;

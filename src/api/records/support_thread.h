@@ -19,7 +19,8 @@ struct SupportThread {
     // Facts about the ticket's owner, for the staff's desk.
     std::optional<Json> user;
 
-    static SupportThread fromJson(const Json &json);
+    // `receivedAt` stands in for a date that cannot be read.
+    static SupportThread fromJson(const Json &json, const QDateTime &receivedAt);
 };
 
 } // namespace corvane

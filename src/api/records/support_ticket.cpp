@@ -5,7 +5,7 @@
 
 namespace corvane {
 
-SupportTicket SupportTicket::fromJson(const Json &json)
+SupportTicket SupportTicket::fromJson(const Json &json, const QDateTime &receivedAt)
 {
     const auto &object = json::object(json, "ticket");
     SupportTicket ticket;
@@ -13,7 +13,7 @@ SupportTicket SupportTicket::fromJson(const Json &json)
     ticket.subject = json::textOr(object, "subject", QString());
     ticket.status = json::textOr(object, "status", QStringLiteral("open"));
     ticket.unread = json::truncatedOr(object, "unread", 0);
-    ticket.updatedAt = parseSupportTime(object, "updated_at");
+    ticket.updatedAt = parseSupportTime(object, "updated_at", receivedAt);
     ticket.lastText = json::textOr(object, "last_text", QString());
     ticket.lastFromAdmin = json::isTrue(object, "last_from_admin");
     ticket.email = json::optionalText(object, "email");

@@ -22,7 +22,8 @@ struct SupportTicket {
     // The owner's e-mail, for the staff's desk.
     std::optional<QString> email;
 
-    static SupportTicket fromJson(const Json &json);
+    // `receivedAt` stands in for a date that cannot be read.
+    static SupportTicket fromJson(const Json &json, const QDateTime &receivedAt);
 };
 
 } // namespace corvane

@@ -2,7 +2,6 @@
 
 #include "state/app_state.h"
 #include "state/app_state_qml.h"
-#include "widgets/interface_clock.h"
 
 namespace corvane {
 
@@ -12,7 +11,7 @@ HomeContext screenContext()
 {
     // Start-up installs the one state before the root view is loaded.
     AppState *state = AppStateForeign::create(nullptr, nullptr);
-    return HomeContext { *state, interfaceClock(), state->desktop() };
+    return HomeContext { *state, state->clock(), state->desktop() };
 }
 
 } // namespace

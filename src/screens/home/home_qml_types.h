@@ -10,7 +10,7 @@
 namespace corvane {
 
 // The home screen's models as QML creates them: bound to the one AppState
-// and its desktop, timed by the interface's clock.
+// and its desktop, timed by the application's clock.
 
 class HomeScreenModel : public HomeViewModel {
     Q_OBJECT

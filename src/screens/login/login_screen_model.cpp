@@ -2,7 +2,6 @@
 
 #include "state/app_state.h"
 #include "state/app_state_qml.h"
-#include "widgets/interface_clock.h"
 
 namespace corvane {
 
@@ -12,7 +11,7 @@ LoginContext screenContext()
 {
     // Start-up installs the one state before the root view is loaded.
     AppState *state = AppStateForeign::create(nullptr, nullptr);
-    return LoginContext { state->api(), interfaceClock(), [state] { return state->refreshAccount(); } };
+    return LoginContext { state->api(), state->clock(), [state] { return state->refreshAccount(); } };
 }
 
 } // namespace

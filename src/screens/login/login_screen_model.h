@@ -7,7 +7,7 @@
 namespace corvane {
 
 // The login view model as the screen creates it: bound to the one AppState
-// and counting down on the interface's clock.
+// and counting down on the application's clock.
 class LoginScreenModel : public LoginViewModel {
     Q_OBJECT
     QML_ELEMENT

@@ -1,8 +1,6 @@
 #include "screens/settings/settings_screen_model.h"
 
-#include "platform/qt_system_info.h"
 #include "state/app_state_qml.h"
-#include "widgets/interface_clock.h"
 
 namespace corvane {
 
@@ -10,11 +8,9 @@ namespace {
 
 SettingsContext screenContext()
 {
-    // Package facts hold no state, so the page may read its own.
-    static QtSystemInfo system;
     // Start-up installs the one state before the root view is loaded.
     AppState *state = AppStateForeign::create(nullptr, nullptr);
-    return SettingsContext { *state, state->desktop(), system, interfaceClock() };
+    return SettingsContext { *state, state->desktop(), state->system(), state->clock() };
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 namespace corvane {
 
 // The settings view model as the page creates it: bound to the one AppState,
-// the desktop and package facts of this machine, and the interface's clock.
+// the desktop and package facts of this machine, and the application's clock.
 class SettingsScreenModel : public SettingsViewModel {
     Q_OBJECT
     QML_ELEMENT

@@ -7,7 +7,7 @@
 namespace corvane {
 
 // The tour starter as the root view creates it: bound to the one AppState
-// and waiting on the interface's clock.
+// and waiting on the application's clock.
 class HomeTourStarter : public TourStarter {
     Q_OBJECT
     QML_ELEMENT

@@ -4,10 +4,10 @@
 
 namespace corvane {
 
-TourStarter::TourStarter(AppState &state, Clock &clock, QObject *parent)
+TourStarter::TourStarter(AppState &state, QObject *parent)
     : QObject(parent)
     , m_state(state)
-    , m_clock(clock)
+    , m_clock(state.clock())
 {
 }
 

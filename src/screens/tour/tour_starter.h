@@ -20,7 +20,7 @@ public:
     static constexpr int accountChecks = 20;
     static constexpr Millis settleDelay = 400ms;
 
-    TourStarter(AppState &state, Clock &clock, QObject *parent = nullptr);
+    explicit TourStarter(AppState &state, QObject *parent = nullptr);
     ~TourStarter() override;
 
     // The home screen has just been created; a tour not yet shown starts

@@ -113,9 +113,9 @@ private Q_SLOTS:
         click(ring());
         expectHeading(QStringLiteral("Не подключено"), idleBlue, connectLimitMs);
         QCOMPARE(state().status(), VpnStatus::disconnected);
-        // The checks that the tunnel is really gone run on for four passes
-        // 1.2 s apart; the walk goes on once they are over.
-        QTest::qWait(5500);
+        // The check that the tunnel is really gone runs on after the press;
+        // the walk goes on once it is over.
+        QTRY_COMPARE_WITH_TIMEOUT(state().backgroundTasks(), 0, connectLimitMs);
     }
 
     void signingOutKeepsTheServerList()

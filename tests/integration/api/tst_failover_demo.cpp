@@ -200,7 +200,7 @@ private slots:
         FakeSystemInfo system;
         Endpoints endpoints(m_config);
         endpoints.init(settings);
-        ApiClient client(settings, secrets, endpoints, *m_http, system);
+        ApiClient client(settings, secrets, endpoints, *m_http, system, m_clock);
 
         QVERIFY(setFaults({ "451", "451", "451" }));
         try {
@@ -229,7 +229,7 @@ private slots:
         FakeSystemInfo system;
         Endpoints endpoints(m_config);
         endpoints.init(settings);
-        ApiClient client(settings, secrets, endpoints, *m_http, system);
+        ApiClient client(settings, secrets, endpoints, *m_http, system, m_clock);
         const QString email = QStringLiteral("first.time@corvane.test");
 
         realAwait(m_clock, client.requestCode(email), 10s);

@@ -32,7 +32,7 @@ public:
         m_http = std::make_unique<QtHttpClient>(clock, m_config);
         m_endpoints = std::make_unique<Endpoints>(m_config);
         m_endpoints->init(settings);
-        api = std::make_unique<ApiClient>(settings, secrets, *m_endpoints, *m_http, system);
+        api = std::make_unique<ApiClient>(settings, secrets, *m_endpoints, *m_http, system, clock);
         try {
             run(api->requestCode(email));
             run(api->verifyCode(email, service.codeFor(email)));

@@ -92,8 +92,6 @@ class ApiClientTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup() { ApiClient::appVersion.clear(); }
-
     void headers_data()
     {
         QTest::addColumn<bool>("signedIn");
@@ -133,7 +131,7 @@ private Q_SLOTS:
         Rig rig;
         if (signedIn)
             rig.signIn();
-        ApiClient::appVersion = version;
+        rig.system.version = version;
         rig.system.os = os;
         rig.http.answer("GET", QStringLiteral("https://api.corvane.test/me"), 200, "{}");
         syncAwait(rig.clock, rig.api.request("GET", QStringLiteral("/me")));

@@ -38,16 +38,16 @@ struct Rig : corvane::test::ApiRig {
     }
 };
 
-// A date as shown, or "now" when it is the moment it was read.
+// A date as shown, or "now" when it is the moment the answer arrived.
 struct Moment {
-    QDateTime before = QDateTime::currentDateTime();
+    QDateTime received = QDateTime(QDate(2026, 1, 15), QTime(12, 0), Qt::UTC);
 
     QString shown(const QDateTime &time) const
     {
-        if (time.timeSpec() == Qt::LocalTime && time >= before && time <= QDateTime::currentDateTime())
-            return QStringLiteral("now");
         if (time.timeSpec() != Qt::LocalTime)
             return QStringLiteral("not local");
+        if (time == received.toLocalTime())
+            return QStringLiteral("now");
         return time.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     }
 };
@@ -95,11 +95,11 @@ QString read(const QString &family, const QByteArray &json)
     const Json value = *parseJsonText(json);
     try {
         if (family == QLatin1String("ticket"))
-            return describeTicket(SupportTicket::fromJson(value), moment);
+            return describeTicket(SupportTicket::fromJson(value, moment.received), moment);
         if (family == QLatin1String("message"))
-            return describeMessage(SupportMessage::fromJson(value), moment);
+            return describeMessage(SupportMessage::fromJson(value, moment.received), moment);
         if (family == QLatin1String("thread"))
-            return describeThread(SupportThread::fromJson(value), moment);
+            return describeThread(SupportThread::fromJson(value, moment.received), moment);
         return describeDevice(CorpDevice::fromJson(value));
     } catch (const ApiFormatError &) {
         return QStringLiteral("format failure");
@@ -214,7 +214,7 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         const Moment moment;
         try {
-            QCOMPARE(moment.shown(parseSupportTime(*parseJsonText(json), "t")), expected);
+            QCOMPARE(moment.shown(parseSupportTime(*parseJsonText(json), "t", moment.received)), expected);
         } catch (const ApiFormatError &) {
             QCOMPARE(QStringLiteral("format failure"), expected);
         }

@@ -1,10 +1,10 @@
 #include "platform/file_secret_store.h"
-#include "platform/keychain_secret_store.h"
 #include "platform/secret_store_factory.h"
 #include "real_await.h"
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -44,6 +44,38 @@ void collectPlatformWarnings(QtMsgType type, const QMessageLogContext &context, 
     if (type == QtWarningMsg && QLatin1String(context.category) == QLatin1String("corvane.platform"))
         platformWarnings << message;
 }
+
+// The system's credential store as a test wants it: answering, or not at
+// all, for the reason given.
+class ScriptedCredentialStore final : public CredentialStore {
+public:
+    explicit ScriptedCredentialStore(QString unavailableReason = {})
+        : m_unavailableReason(std::move(unavailableReason))
+    {
+    }
+
+    QCoro::Task<> load(QStringList) override { co_return; }
+    std::optional<QString> value(const QString &key) const override
+    {
+        return m_values.contains(key) ? std::optional(m_values.value(key)) : std::nullopt;
+    }
+    QCoro::Task<bool> setValue(QString key, QString value) override
+    {
+        m_values.insert(key, value);
+        co_return isAvailable();
+    }
+    QCoro::Task<bool> remove(QString key) override
+    {
+        m_values.remove(key);
+        co_return isAvailable();
+    }
+    bool isAvailable() const override { return m_unavailableReason.isEmpty(); }
+    QString unavailableReason() const override { return m_unavailableReason; }
+
+private:
+    QString m_unavailableReason;
+    QMap<QString, QString> m_values;
+};
 
 // A permissive umask would widen a file created the usual way; the store
 // must not depend on the user's umask.
@@ -143,28 +175,45 @@ private Q_SLOTS:
         QTemporaryDir dir;
         Paths paths;
         paths.appDataDir = dir.filePath(QStringLiteral("data"));
-        // A key of its own, so that a developer's real entries are never read.
-        const QStringList keys { QStringLiteral("corvane_test_probe") };
+        const QStringList keys { tokenKey };
+        const auto unanswered = [] { return std::make_unique<ScriptedCredentialStore>(QStringLiteral("no bus")); };
 
         platformWarnings.clear();
         const auto previous = qInstallMessageHandler(collectPlatformWarnings);
-        // Bounded: a credential store behind a session bus may wait for the
-        // user to unlock it.
-        auto store = realAwait(clock, openSecretStore(paths, keys), 10s);
+        auto store = realAwait(clock, openSecretStore(paths, keys, unanswered()));
         const int warningsOfOneOpen = platformWarnings.size();
-        QVERIFY(realAwait(clock, store->setValue(keys.first(), secret)));
-        const auto again = realAwait(clock, openSecretStore(paths, keys), 10s);
+        QVERIFY(realAwait(clock, store->setValue(tokenKey, secret)));
+        const auto again = realAwait(clock, openSecretStore(paths, keys, unanswered()));
         qInstallMessageHandler(previous);
-        if (dynamic_cast<KeychainSecretStore *>(store.get()))
-            QSKIP("a credential store answers on this machine; the fallback cannot be seen");
 
         QVERIFY(dynamic_cast<FileSecretStore *>(store.get()));
         QCOMPARE(warningsOfOneOpen, 1);
         QCOMPARE(platformWarnings.size(), 2);
+        QVERIFY(platformWarnings.first().contains(QStringLiteral("no bus")));
         QVERIFY(platformWarnings.first().contains(QStringLiteral("secrets.json")));
         QVERIFY(!platformWarnings.join(QLatin1Char('\n')).contains(secret));
         QCOMPARE(modeOf(QDir(paths.appDataDir).filePath(QStringLiteral("secrets.json"))), 0600);
-        QCOMPARE(again->value(keys.first()), secret);
+        QCOMPARE(again->value(tokenKey), secret);
+    }
+
+    void factoryKeepsAnAnsweringCredentialStore()
+    {
+        RealClock clock;
+        QTemporaryDir dir;
+        Paths paths;
+        paths.appDataDir = dir.filePath(QStringLiteral("data"));
+        auto answering = std::make_unique<ScriptedCredentialStore>();
+        const SecretStore *given = answering.get();
+
+        platformWarnings.clear();
+        const auto previous = qInstallMessageHandler(collectPlatformWarnings);
+        const auto store = realAwait(clock, openSecretStore(paths, { tokenKey }, std::move(answering)));
+        QVERIFY(realAwait(clock, store->setValue(tokenKey, secret)));
+        qInstallMessageHandler(previous);
+
+        QCOMPARE(store.get(), given);
+        QVERIFY(platformWarnings.isEmpty());
+        QVERIFY(!QFile::exists(QDir(paths.appDataDir).filePath(QStringLiteral("secrets.json"))));
     }
 };
 

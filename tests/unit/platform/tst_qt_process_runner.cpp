@@ -152,6 +152,32 @@ private Q_SLOTS:
         QCOMPARE(held.endedAt(), released ? 299 : 300);
     }
 
+    void shutdownAnswersEveryRunAtOnce()
+    {
+        QTemporaryDir dir;
+        const QString started = dir.filePath("started");
+        const QString heldMarker = dir.filePath("held ran");
+        FakeClock clock;
+        QtProcessRunner runner(clock);
+        const VirtualRun<ProcessResult> running(
+            clock, runner.run("/bin/sh", { "-c", "touch \"$1\"; exec sleep 30", "sh", started }, 60s));
+        QVERIFY(pumpUntil([&] { return QFile::exists(started); }));
+        runner.hold(60s);
+        const VirtualRun<ProcessResult> held(clock, runner.run("touch", { heldMarker }, 10s));
+        QVERIFY(!runner.idle());
+
+        runner.shutdown();
+        // Time never moves: no limit ends these runs.
+        const ProcessResult killed = running.result();
+        QVERIFY(killed.started);
+        QVERIFY(killed.crashed);
+        QCOMPARE(killed.exitCode, -1);
+        QVERIFY(!held.result().started);
+        QVERIFY(!VirtualRun<ProcessResult>(clock, runner.run("touch", { heldMarker }, 10s)).result().started);
+        QVERIFY(!QFile::exists(heldMarker));
+        QVERIFY(runner.idle());
+    }
+
     void childOutputArrivesAsLines_data()
     {
         QTest::addColumn<QString>("script");

@@ -314,7 +314,7 @@ private Q_SLOTS:
     void tourTileClosesThenRunsTheTour()
     {
         SettingsRig rig;
-        TourStarter starter(rig.state(), rig.world.clock);
+        TourStarter starter(rig.state());
         rig.model->setTourStarter(&starter);
         QSignalSpy closing(rig.model.get(), &SettingsViewModel::closeRequested);
         QSignalSpy tour(&starter, &TourStarter::tourRequested);

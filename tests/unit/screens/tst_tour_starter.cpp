@@ -28,7 +28,7 @@ struct StarterRig {
         else
             world.http.neverAnswer("GET", kApi + "/me");
         auto &state = world.start();
-        starter = std::make_unique<TourStarter>(state, world.clock);
+        starter = std::make_unique<TourStarter>(state);
         QObject::connect(starter.get(), &TourStarter::tourRequested, [this] { requestedAt << world.clock.now(); });
         state.requestRefreshAccount();
     }

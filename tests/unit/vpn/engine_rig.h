@@ -8,6 +8,7 @@
 #include "sync_await.h"
 #include "vpn/engine_context.h"
 #include "vpn/local_xray_engine.h"
+#include "xray/client_config.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,8 +71,10 @@ struct EngineRig {
         *network = owned.get();
         return CoreEngineParts { xrayDir(),
             [](const QString &link, bool bypassRu) {
-                if (link == QStringLiteral("bad://link"))
-                    throw std::runtime_error("url is invalid");
+                // Links to a "broken" host go to the real builder, so that a
+                // link the core cannot use fails as it does in the product.
+                if (link.contains(QLatin1String("broken")))
+                    return clientConfigText(link, bypassRu, ServiceConfig {});
                 return QStringLiteral("{\"link\":\"%1\",\"bypassRu\":%2}")
                     .arg(link, bypassRu ? QStringLiteral("true") : QStringLiteral("false"))
                     .toStdString();

@@ -260,10 +260,21 @@ private Q_SLOTS:
         QCOMPARE(f.log.names, QStringList({ "connecting", "error", "disconnected" }));
     }
 
+    void unusableLinkFailsWithItsOwnSentence_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("sentence");
+        QTest::addRow("unreadable port") << "vless://id@broken:99x"
+                                         << "url is invalid";
+        QTest::addRow("unknown scheme") << "bad://broken"
+                                        << "Этот протокол появится в следующем обновлении — выберите другой сервер";
+    }
     void unusableLinkFailsWithItsOwnSentence()
     {
+        QFETCH(QString, link);
+        QFETCH(QString, sentence);
         Fixture f;
-        QCOMPARE(f.connect(QStringLiteral("bad://link")), QStringLiteral("url is invalid"));
+        QCOMPARE(f.connect(link), sentence);
         FakeClock::flushEvents();
         QCOMPARE(f.log.names, QStringList({ "connecting", "error", "disconnected" }));
         QVERIFY(f.rig.runner.calls.isEmpty());
