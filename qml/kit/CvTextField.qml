@@ -64,7 +64,7 @@ Rectangle {
         enabled: field.enabled
         color: CvTheme.text
         selectionColor: CvTheme.accent
-        selectedTextColor: "white"
+        selectedTextColor: CvTheme.onAccent
         font.family: CvTheme.bodyFont
         font.pixelSize: field.pixelSize
         font.bold: field.boldText

@@ -17,7 +17,7 @@ Item {
 
     SoftShadow {
         visible: button.active
-        color: CvTheme.withOpacity(CvTheme.accent, 0.35)
+        color: CvTheme.accentGlow
         cornerRadius: 14
         blur: 22
         offsetY: 8
@@ -37,7 +37,7 @@ Item {
         anchors.centerIn: parent
         visible: !button.busy
         text: button.label
-        color: "white"
+        color: CvTheme.onAccent
         font.family: CvTheme.bodyFont
         font.pixelSize: 16
         font.bold: true

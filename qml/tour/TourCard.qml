@@ -23,7 +23,7 @@ Item {
     }
 
     SoftShadow {
-        color: CvTheme.withOpacity(CvTheme.accent, 0.35)
+        color: CvTheme.accentGlow
         cornerRadius: 20
         blur: 28
     }
@@ -34,8 +34,8 @@ Item {
         border.width: 1
         border.color: CvTheme.withOpacity(CvTheme.accent, 0.6)
         gradient: Gradient {
-            GradientStop { position: 0; color: "#16203A" }
-            GradientStop { position: 1; color: "#0B1120" }
+            GradientStop { position: 0; color: CvTheme.tourCardTop }
+            GradientStop { position: 1; color: CvTheme.inputFill }
         }
     }
 

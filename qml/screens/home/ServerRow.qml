@@ -62,7 +62,7 @@ Item {
         radius: 16
         color: row.marked ? CvTheme.withOpacity(CvTheme.accent, 0.08) : CvTheme.withOpacity(CvTheme.cardTop, 0.7)
         border.width: 1
-        border.color: row.marked ? CvTheme.withOpacity(CvTheme.accent, 0.45) : CvTheme.line
+        border.color: row.marked ? CvTheme.markedBorder : CvTheme.line
 
         FlagTile {
             id: tile
@@ -75,9 +75,9 @@ Item {
             visible: row.kind === "automatic"
             anchors.fill: tile
             radius: tile.radius
-            color: row.marked ? CvTheme.withOpacity(CvTheme.accent, 0.18) : CvTheme.inputFill
+            color: row.marked ? CvTheme.markedFill : CvTheme.inputFill
             border.width: 1
-            border.color: row.marked ? CvTheme.withOpacity(CvTheme.accent, 0.45) : CvTheme.line
+            border.color: row.marked ? CvTheme.markedBorder : CvTheme.line
             LineIcon {
                 anchors.centerIn: parent
                 name: "sparkle"
@@ -134,7 +134,7 @@ Item {
                     width: 8
                     height: 8
                     radius: 4
-                    color: "white"
+                    color: CvTheme.onAccent
                 }
             }
         }

@@ -55,7 +55,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: "black"
+        color: CvTheme.scrim
         opacity: 0.55 * sheet.shownPart
         MouseArea {
             anchors.fill: parent

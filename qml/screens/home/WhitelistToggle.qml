@@ -60,7 +60,7 @@ GlassCard {
             width: 46
             height: 26
             radius: 13
-            color: on ? CvTheme.accent : "#23304F"
+            color: on ? CvTheme.accent : CvTheme.switchOff
             Behavior on color { ColorAnimation { duration: 150 } }
             Rectangle {
                 width: 20
@@ -68,7 +68,7 @@ GlassCard {
                 radius: 10
                 y: 3
                 x: toggle.on ? toggle.width - width - 3 : 3
-                color: "white"
+                color: CvTheme.onAccent
                 Behavior on x { NumberAnimation { duration: 150; easing.type: Easing.OutCubic } }
             }
             MouseArea {

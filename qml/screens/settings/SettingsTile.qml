@@ -92,7 +92,7 @@ Item {
                 id: count
                 anchors.centerIn: parent
                 text: tile.badge
-                color: "white"
+                color: CvTheme.onAccent
                 font.family: CvTheme.bodyFont
                 font.pixelSize: 12
                 font.weight: Font.Bold
