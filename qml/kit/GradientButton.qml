@@ -33,12 +33,11 @@ Item {
         }
     }
 
-    Text {
+    BodyText {
         anchors.centerIn: parent
         visible: !button.busy
         text: button.label
         color: CvTheme.onAccent
-        font.family: CvTheme.bodyFont
         font.pixelSize: 16
         font.bold: true
     }

@@ -26,14 +26,12 @@ AuroraBackground {
             size: 18
             text: "Скоро"
         }
-        Text {
+        BodyText {
             objectName: "comingSoonText"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: "Раздел «" + page.title + "» появится в следующей версии приложения."
             color: CvTheme.textSecondary
-            font.family: CvTheme.bodyFont
-            font.pixelSize: 14
             wrapMode: Text.Wrap
         }
     }

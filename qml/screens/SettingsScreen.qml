@@ -117,13 +117,12 @@ AuroraBackground {
             }
             Item { width: 1; height: 22 }
 
-            Text {
+            BodyText {
                 objectName: "versionLine"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: screen.model.versionLine
                 color: CvTheme.textTertiary
-                font.family: CvTheme.bodyFont
                 font.pixelSize: 12
             }
         }

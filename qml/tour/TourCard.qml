@@ -49,11 +49,10 @@ Item {
         width: card.width - 40
         spacing: 8
 
-        Text {
+        BodyText {
             objectName: "tourCounter"
             text: card.model.counterText
             color: CvTheme.accent
-            font.family: CvTheme.bodyFont
             font.pixelSize: 12
             font.weight: Font.DemiBold
         }
@@ -64,12 +63,10 @@ Item {
             text: card.model.title
             wrapMode: Text.Wrap
         }
-        Text {
+        BodyText {
             width: parent.width
             text: card.model.body
             color: CvTheme.textSecondary
-            font.family: CvTheme.bodyFont
-            font.pixelSize: 14
             lineHeight: 1.25
             wrapMode: Text.Wrap
         }

@@ -25,34 +25,30 @@ Item {
         visible: row.kind === "section"
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom; bottomMargin: 6 }
         spacing: 3
-        Text {
+        BodyText {
             text: row.title
             color: CvTheme.textSecondary
-            font.family: CvTheme.bodyFont
             font.pixelSize: 12
             font.weight: Font.Bold
             font.letterSpacing: 0.6
         }
-        Text {
+        BodyText {
             visible: row.subtitle !== ""
             width: parent.width
             text: row.subtitle
             color: CvTheme.textTertiary
-            font.family: CvTheme.bodyFont
             font.pixelSize: 12
             wrapMode: Text.Wrap
         }
     }
 
-    Text {
+    BodyText {
         id: note
         visible: row.kind === "note"
         anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter }
         horizontalAlignment: Text.AlignHCenter
         text: row.title
         color: CvTheme.textSecondary
-        font.family: CvTheme.bodyFont
-        font.pixelSize: 14
         wrapMode: Text.Wrap
     }
 
@@ -89,20 +85,17 @@ Item {
         Column {
             anchors { left: tile.right; leftMargin: 12; right: trailing.left; rightMargin: 10; verticalCenter: parent.verticalCenter }
             spacing: 2
-            Text {
+            BodyText {
                 width: parent.width
                 text: row.title
-                color: CvTheme.text
-                font.family: CvTheme.bodyFont
                 font.pixelSize: 15
                 font.weight: Font.DemiBold
                 elide: Text.ElideRight
             }
-            Text {
+            BodyText {
                 width: parent.width
                 text: row.subtitle
                 color: CvTheme.textSecondary
-                font.family: CvTheme.bodyFont
                 font.pixelSize: 12
                 elide: Text.ElideRight
             }

@@ -156,14 +156,13 @@ Item {
                         }
                     }
                 }
-                Text {
+                BodyText {
                     visible: body.model.explanation !== ""
                     x: 20
                     width: parent.width - 40
                     bottomPadding: 10
                     text: body.model.explanation
                     color: CvTheme.textSecondary
-                    font.family: CvTheme.bodyFont
                     font.pixelSize: 13
                     wrapMode: Text.Wrap
                 }

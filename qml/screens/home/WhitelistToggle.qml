@@ -32,20 +32,17 @@ GlassCard {
             anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter
             spacing: 3
-            Text {
+            BodyText {
                 width: parent.width
                 text: "Обход белых списков"
-                color: CvTheme.text
-                font.family: CvTheme.bodyFont
                 font.pixelSize: 15
                 font.weight: Font.DemiBold
                 elide: Text.ElideRight
             }
-            Text {
+            BodyText {
                 width: parent.width
                 text: card.model.whitelistLine
                 color: card.model.whitelistLineColor
-                font.family: CvTheme.bodyFont
                 font.pixelSize: 12
                 wrapMode: Text.Wrap
             }
