@@ -27,6 +27,11 @@ ConnectRingModel::ConnectRingModel(QObject *parent)
 {
 }
 
+PullRefreshModel::PullRefreshModel(QObject *parent)
+    : PullRefreshGesture(parent)
+{
+}
+
 ServerSheetListModel::ServerSheetListModel(QObject *parent)
     : ServerSheetModel(screenContext(), parent)
 {
