@@ -6,6 +6,7 @@ AuroraBackground {
     id: page
     property PageStack pageStack
     property string title
+    property string note
 
     PageHeader {
         x: 22
@@ -30,7 +31,7 @@ AuroraBackground {
             objectName: "comingSoonText"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: "Раздел «" + page.title + "» появится в следующей версии приложения."
+            text: page.note
             color: CvTheme.textSecondary
             wrapMode: Text.Wrap
         }

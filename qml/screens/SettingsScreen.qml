@@ -30,7 +30,7 @@ AuroraBackground {
                 view.pop()
         }
         function onDirectAppsRequested() { screen.open(directAppsPage, {}) }
-        function onComingSoonRequested(title) { screen.open(comingSoonPage, { title: title }) }
+        function onComingSoonRequested(title, note) { screen.open(comingSoonPage, { title: title, note: note }) }
     }
 
     Component {
