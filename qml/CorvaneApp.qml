@@ -7,7 +7,7 @@ import Corvane
 // pages. The guided tour lies over everything, chrome included.
 Rectangle {
     id: root
-    color: "#070B14"
+    color: CvTheme.background
 
     // What the signed-in user sees first; replaceable for tests. Pages other
     // than the login one are compiled when first wanted, so a start builds

@@ -29,24 +29,22 @@ Rectangle {
 
     function takeFocus() { input.forceActiveFocus() }
 
-    Text {
+    BodyText {
         id: icon
         visible: field.leadingIcon !== ""
         anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
         text: field.leadingIcon
         color: CvTheme.textSecondary
-        font.family: CvTheme.bodyFont
         font.pixelSize: 18
     }
 
-    Text {
+    BodyText {
         id: label
         visible: field.label !== ""
         x: icon.visible ? icon.x + icon.width + 12 : 18
         y: field.raised ? 8 : (field.height - height) / 2
         text: field.label
         color: CvTheme.textSecondary
-        font.family: CvTheme.bodyFont
         font.pixelSize: field.raised ? 12 : 16
         Behavior on y { NumberAnimation { duration: 120 } }
     }
@@ -64,7 +62,7 @@ Rectangle {
         enabled: field.enabled
         color: CvTheme.text
         selectionColor: CvTheme.accent
-        selectedTextColor: "white"
+        selectedTextColor: CvTheme.onAccent
         font.family: CvTheme.bodyFont
         font.pixelSize: field.pixelSize
         font.bold: field.boldText

@@ -13,7 +13,7 @@ Item {
     implicitHeight: body.childrenRect.height + 2 * padding
 
     SoftShadow {
-        color: Qt.rgba(0, 0, 0, 0.35)
+        color: CvTheme.cardShadow
         cornerRadius: 20
         blur: 30
         offsetY: 14

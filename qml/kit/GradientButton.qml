@@ -17,7 +17,7 @@ Item {
 
     SoftShadow {
         visible: button.active
-        color: CvTheme.withOpacity(CvTheme.accent, 0.35)
+        color: CvTheme.accentGlow
         cornerRadius: 14
         blur: 22
         offsetY: 8
@@ -33,12 +33,11 @@ Item {
         }
     }
 
-    Text {
+    BodyText {
         anchors.centerIn: parent
         visible: !button.busy
         text: button.label
-        color: "white"
-        font.family: CvTheme.bodyFont
+        color: CvTheme.onAccent
         font.pixelSize: 16
         font.bold: true
     }

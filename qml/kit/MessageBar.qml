@@ -26,13 +26,10 @@ Rectangle {
     Behavior on opacity { NumberAnimation { duration: 200 } }
     Behavior on anchors.bottomMargin { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
 
-    Text {
+    BodyText {
         id: message
         anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 16 }
         text: bar.shownText
-        color: CvTheme.text
-        font.family: CvTheme.bodyFont
-        font.pixelSize: 14
         wrapMode: Text.Wrap
     }
 

@@ -12,13 +12,11 @@ Item {
     implicitHeight: 36
     opacity: enabled ? 1 : 0.8
 
-    Text {
+    BodyText {
         id: text
         anchors.centerIn: parent
         text: button.label
         color: button.color
-        font.family: CvTheme.bodyFont
-        font.pixelSize: 14
         font.weight: Font.DemiBold
     }
 

@@ -6,6 +6,7 @@ AuroraBackground {
     id: page
     property PageStack pageStack
     property string title
+    property string note
 
     PageHeader {
         x: 22
@@ -26,14 +27,12 @@ AuroraBackground {
             size: 18
             text: "Скоро"
         }
-        Text {
+        BodyText {
             objectName: "comingSoonText"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: "Раздел «" + page.title + "» появится в следующей версии приложения."
+            text: page.note
             color: CvTheme.textSecondary
-            font.family: CvTheme.bodyFont
-            font.pixelSize: 14
             wrapMode: Text.Wrap
         }
     }

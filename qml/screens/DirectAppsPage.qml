@@ -29,13 +29,12 @@ AuroraBackground {
                 title: "Приложения мимо VPN"
                 onBack: page.pageStack.pop()
             }
-            Text {
+            BodyText {
                 objectName: "directAppsNote"
                 width: parent.width
                 text: "Выбор из установленных программ появится в следующей версии. "
                     + "Здесь — программы, которые уже идут мимо VPN в режиме «Свой»."
                 color: CvTheme.textSecondary
-                font.family: CvTheme.bodyFont
                 font.pixelSize: 13
                 lineHeight: 1.2
                 wrapMode: Text.Wrap
@@ -46,14 +45,12 @@ AuroraBackground {
                 padding: 6
                 Column {
                     width: parent.width
-                    Text {
+                    BodyText {
                         visible: AppState.directApps.length === 0
                         width: parent.width
                         padding: 14
                         text: "Список пуст: весь трафик идёт через VPN."
                         color: CvTheme.textSecondary
-                        font.family: CvTheme.bodyFont
-                        font.pixelSize: 14
                         wrapMode: Text.Wrap
                     }
                     Repeater {
@@ -66,15 +63,12 @@ AuroraBackground {
                             Item {
                                 width: parent.width
                                 height: 52
-                                Text {
+                                BodyText {
                                     anchors.left: parent.left
                                     anchors.leftMargin: 14
                                     anchors.right: remove.left
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: modelData
-                                    color: CvTheme.text
-                                    font.family: CvTheme.bodyFont
-                                    font.pixelSize: 14
                                     elide: Text.ElideMiddle
                                 }
                                 TextButton {

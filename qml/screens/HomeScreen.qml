@@ -9,6 +9,11 @@ AuroraBackground {
     id: screen
     signal settingsRequested()
     readonly property HomeScreenModel model: HomeScreenModel {}
+    readonly property PullRefreshModel pull: PullRefreshModel {
+        home: screen.model
+        contentY: scroller.contentY
+        dragging: scroller.dragging
+    }
 
     tint: model.statusColor
 
@@ -22,9 +27,6 @@ AuroraBackground {
         boundsBehavior: Flickable.DragOverBounds
         flickableDirection: Flickable.VerticalFlick
         clip: true
-
-        readonly property bool pulledFar: contentY < -70
-        onDraggingChanged: if (!dragging && pulledFar) screen.model.refresh()
 
         Column {
             id: column
@@ -102,11 +104,13 @@ AuroraBackground {
 
     Spinner {
         objectName: "refreshIndicator"
-        visible: screen.model.refreshing || scroller.contentY < -8
+        visible: screen.pull.indicatorShown
         anchors.horizontalCenter: parent.horizontalCenter
-        y: Math.max(8, -scroller.contentY / 2 - height / 2)
+        y: screen.pull.indicatorY
+        width: screen.pull.indicatorSize
+        height: screen.pull.indicatorSize
         color: CvTheme.accent
-        opacity: screen.model.refreshing ? 1 : Math.min(1, -scroller.contentY / 70)
+        opacity: screen.pull.indicatorOpacity
     }
 
     ServerSheet {

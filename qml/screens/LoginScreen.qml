@@ -33,13 +33,11 @@ AuroraBackground {
                 anchors.horizontalCenter: parent.horizontalCenter
             }
             Item { width: 1; height: 10 }
-            Text {
+            BodyText {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: "Свободный интернет.\nРоссийские сайты — напрямую."
                 color: CvTheme.textSecondary
-                font.family: CvTheme.bodyFont
-                font.pixelSize: 14
                 lineHeight: 1.3
             }
             Item { width: 1; height: 28 }
@@ -62,12 +60,10 @@ AuroraBackground {
                         wrapMode: Text.Wrap
                     }
                     Item { width: 1; height: 6 }
-                    Text {
+                    BodyText {
                         width: parent.width
                         text: screen.model.subtitle
                         color: CvTheme.textSecondary
-                        font.family: CvTheme.bodyFont
-                        font.pixelSize: 14
                         wrapMode: Text.Wrap
                     }
                     Item { width: 1; height: 18 }
@@ -109,13 +105,12 @@ AuroraBackground {
 
                     Item { width: 1; height: 14 }
 
-                    Text {
+                    BodyText {
                         visible: screen.model.infoVisible
                         width: parent.width
                         bottomPadding: 12
                         text: screen.model.info
                         color: CvTheme.success
-                        font.family: CvTheme.bodyFont
                         font.pixelSize: 13
                         wrapMode: Text.Wrap
                     }
@@ -131,20 +126,18 @@ AuroraBackground {
                             height: 16
                             radius: 8
                             color: CvTheme.error
-                            Text {
+                            BodyText {
                                 anchors.centerIn: parent
                                 text: "!"
                                 color: CvTheme.background
-                                font.family: CvTheme.bodyFont
                                 font.pixelSize: 12
                                 font.bold: true
                             }
                         }
-                        Text {
+                        BodyText {
                             width: parent.width - errorGlyph.width - parent.spacing
                             text: screen.model.error
                             color: CvTheme.error
-                            font.family: CvTheme.bodyFont
                             font.pixelSize: 13
                             wrapMode: Text.Wrap
                         }
@@ -186,12 +179,11 @@ AuroraBackground {
             }
 
             Item { width: 1; height: 20 }
-            Text {
+            BodyText {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: "Новым пользователям — 5 дней бесплатно"
                 color: CvTheme.textSecondary
-                font.family: CvTheme.bodyFont
                 font.pixelSize: 13
             }
         }

@@ -30,7 +30,7 @@ AuroraBackground {
                 view.pop()
         }
         function onDirectAppsRequested() { screen.open(directAppsPage, {}) }
-        function onComingSoonRequested(title) { screen.open(comingSoonPage, { title: title }) }
+        function onComingSoonRequested(title, note) { screen.open(comingSoonPage, { title: title, note: note }) }
     }
 
     Component {
@@ -117,13 +117,12 @@ AuroraBackground {
             }
             Item { width: 1; height: 22 }
 
-            Text {
+            BodyText {
                 objectName: "versionLine"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: screen.model.versionLine
                 color: CvTheme.textTertiary
-                font.family: CvTheme.bodyFont
                 font.pixelSize: 12
             }
         }

@@ -23,7 +23,7 @@ Item {
     }
 
     SoftShadow {
-        color: CvTheme.withOpacity(CvTheme.accent, 0.35)
+        color: CvTheme.accentGlow
         cornerRadius: 20
         blur: 28
     }
@@ -34,8 +34,8 @@ Item {
         border.width: 1
         border.color: CvTheme.withOpacity(CvTheme.accent, 0.6)
         gradient: Gradient {
-            GradientStop { position: 0; color: "#16203A" }
-            GradientStop { position: 1; color: "#0B1120" }
+            GradientStop { position: 0; color: CvTheme.tourCardTop }
+            GradientStop { position: 1; color: CvTheme.inputFill }
         }
     }
 
@@ -49,11 +49,10 @@ Item {
         width: card.width - 40
         spacing: 8
 
-        Text {
+        BodyText {
             objectName: "tourCounter"
             text: card.model.counterText
             color: CvTheme.accent
-            font.family: CvTheme.bodyFont
             font.pixelSize: 12
             font.weight: Font.DemiBold
         }
@@ -64,12 +63,10 @@ Item {
             text: card.model.title
             wrapMode: Text.Wrap
         }
-        Text {
+        BodyText {
             width: parent.width
             text: card.model.body
             color: CvTheme.textSecondary
-            font.family: CvTheme.bodyFont
-            font.pixelSize: 14
             lineHeight: 1.25
             wrapMode: Text.Wrap
         }

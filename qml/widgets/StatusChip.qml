@@ -40,11 +40,10 @@ Rectangle {
             }
         }
 
-        Text {
+        BodyText {
             anchors.verticalCenter: parent.verticalCenter
             text: StatusChipLook.label(chip.status)
             color: StatusChipLook.labelColor(chip.status)
-            font.family: CvTheme.bodyFont
             font.pixelSize: 11
             font.weight: Font.DemiBold
             Behavior on color { ColorAnimation { duration: 250 } }

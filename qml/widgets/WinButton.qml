@@ -17,7 +17,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: !hover.containsMouse ? "transparent" : button.danger ? "#E5484D" : CvTheme.cardTop
+        color: !hover.containsMouse ? "transparent" : button.danger ? CvTheme.closeHover : CvTheme.cardTop
         Behavior on color { ColorAnimation { duration: 120 } }
     }
 
@@ -25,7 +25,7 @@ Item {
         anchors.fill: parent
         kind: button.kind
         color: button.glyphColor
-        backing: hover.containsMouse ? CvTheme.cardTop : "#0A0F1C"
+        backing: hover.containsMouse ? CvTheme.cardTop : CvTheme.windowGlyphBacking
         Behavior on color { ColorAnimation { duration: 120 } }
     }
 

@@ -29,6 +29,28 @@ class CvTheme : public QObject {
     Q_PROPERTY(QColor success MEMBER m_success CONSTANT)
     Q_PROPERTY(QColor warning MEMBER m_warning CONSTANT)
     Q_PROPERTY(QColor error MEMBER m_error CONSTANT)
+    // Glyphs, labels and marks drawn on an accent fill or a switch.
+    Q_PROPERTY(QColor onAccent MEMBER m_onAccent CONSTANT)
+    // The soft glow under accent-filled or accent-edged surfaces.
+    Q_PROPERTY(QColor accentGlow MEMBER m_accentGlow CONSTANT)
+    // A chosen item's tile fill and outline.
+    Q_PROPERTY(QColor markedFill MEMBER m_markedFill CONSTANT)
+    Q_PROPERTY(QColor markedBorder MEMBER m_markedBorder CONSTANT)
+    Q_PROPERTY(QColor cardShadow MEMBER m_cardShadow CONSTANT)
+    // Dims the page under a modal sheet.
+    Q_PROPERTY(QColor scrim MEMBER m_scrim CONSTANT)
+    // The top of the tour card, a shade lighter than ordinary cards so it
+    // stands out over the dimmed page; it fades down to `inputFill`.
+    Q_PROPERTY(QColor tourCardTop MEMBER m_tourCardTop CONSTANT)
+    // The lit top of the connect ring's face.
+    Q_PROPERTY(QColor ringFaceTop MEMBER m_ringFaceTop CONSTANT)
+    // A switch's track while it is off.
+    Q_PROPERTY(QColor switchOff MEMBER m_switchOff CONSTANT)
+    // The close window button under the pointer.
+    Q_PROPERTY(QColor closeHover MEMBER m_closeHover CONSTANT)
+    // What the restore glyph's front square hides the back one with while
+    // its button is not lit: the title bar's colour around the glyph.
+    Q_PROPERTY(QColor windowGlyphBacking MEMBER m_windowGlyphBacking CONSTANT)
     Q_PROPERTY(QString bodyFont READ bodyFont CONSTANT)
     Q_PROPERTY(QString headingFont READ headingFont CONSTANT)
     Q_PROPERTY(QString emojiFont READ emojiFont CONSTANT)
@@ -70,6 +92,17 @@ private:
     QColor m_success { 0x2FD483 };
     QColor m_warning { 0xE8B93C };
     QColor m_error { 0xFF6B6B };
+    QColor m_onAccent { Qt::white };
+    QColor m_accentGlow { withOpacity(m_accent, 0.35) };
+    QColor m_markedFill { withOpacity(m_accent, 0.18) };
+    QColor m_markedBorder { withOpacity(m_accent, 0.45) };
+    QColor m_cardShadow { withOpacity(Qt::black, 0.35) };
+    QColor m_scrim { Qt::black };
+    QColor m_tourCardTop { 0x16203A };
+    QColor m_ringFaceTop { 0x1E2947 };
+    QColor m_switchOff { 0x23304F };
+    QColor m_closeHover { 0xE5484D };
+    QColor m_windowGlyphBacking { 0x0A0F1C };
 };
 
 } // namespace corvane

@@ -21,20 +21,17 @@ GlassCard {
             id: texts
             anchors { left: chip.right; leftMargin: 14; right: close.left; rightMargin: 8 }
             spacing: 4
-            Text {
+            BodyText {
                 width: parent.width
                 text: card.model.announcementTitle
-                color: CvTheme.text
-                font.family: CvTheme.bodyFont
                 font.pixelSize: 15
                 font.bold: true
                 wrapMode: Text.Wrap
             }
-            Text {
+            BodyText {
                 width: parent.width
                 text: card.model.announcementBody
                 color: CvTheme.textSecondary
-                font.family: CvTheme.bodyFont
                 font.pixelSize: 13
                 wrapMode: Text.Wrap
             }

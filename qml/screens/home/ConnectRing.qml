@@ -72,7 +72,7 @@ Item {
         Behavior on pressScale { NumberAnimation { duration: 110; easing.type: Easing.OutCubic } }
         pressOffset: ring.model.pressedLook ? 3 : 0
         shadowShown: !ring.model.pressedLook
-        faceTop: "#1E2947"
+        faceTop: CvTheme.ringFaceTop
         faceBottom: CvTheme.cardBottom
         lineColor: CvTheme.lineStrong
         iconColor: ring.model.stopLit ? ring.tint : CvTheme.text

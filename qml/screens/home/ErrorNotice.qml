@@ -21,13 +21,10 @@ Rectangle {
         size: 20
         color: CvTheme.error
     }
-    Text {
+    BodyText {
         id: message
         anchors { left: icon.right; leftMargin: 10; right: parent.right; rightMargin: 14; top: parent.top; topMargin: 15 }
         text: notice.text
-        color: CvTheme.text
-        font.family: CvTheme.bodyFont
-        font.pixelSize: 14
         wrapMode: Text.Wrap
     }
 }

@@ -11,9 +11,9 @@ Rectangle {
     width: size
     height: size
     radius: 0.3 * size
-    color: highlighted ? CvTheme.withOpacity(CvTheme.accent, 0.18) : CvTheme.inputFill
+    color: highlighted ? CvTheme.markedFill : CvTheme.inputFill
     border.width: 1
-    border.color: highlighted ? CvTheme.withOpacity(CvTheme.accent, 0.45) : CvTheme.line
+    border.color: highlighted ? CvTheme.markedBorder : CvTheme.line
 
     FlagIcon {
         visible: tile.flag !== ""

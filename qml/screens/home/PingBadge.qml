@@ -33,11 +33,10 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             color: badge.color
         }
-        Text {
+        BodyText {
             anchors.verticalCenter: parent.verticalCenter
             text: badge.text
             color: badge.color
-            font.family: CvTheme.bodyFont
             font.pixelSize: 13
             font.weight: Font.DemiBold
         }

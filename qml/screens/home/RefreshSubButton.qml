@@ -40,12 +40,11 @@ Item {
                 }
             }
         }
-        Text {
+        BodyText {
             id: label
             anchors.verticalCenter: parent.verticalCenter
             text: button.model.label
             color: button.model.color
-            font.family: CvTheme.bodyFont
             font.pixelSize: 13
             font.weight: Font.DemiBold
             onTextChanged: fade.restart()

@@ -21,32 +21,28 @@ GlassCard {
         Column {
             anchors { left: tile.right; leftMargin: 14; right: badge.left; rightMargin: 10; verticalCenter: parent.verticalCenter }
             spacing: 2
-            Text {
+            BodyText {
                 width: parent.width
                 text: card.model.serverCaption
                 color: CvTheme.textTertiary
-                font.family: CvTheme.bodyFont
                 font.pixelSize: 11
                 font.weight: Font.DemiBold
                 elide: Text.ElideRight
             }
-            Text {
+            BodyText {
                 objectName: "serverName"
                 width: parent.width
                 text: card.model.serverName
-                color: CvTheme.text
-                font.family: CvTheme.bodyFont
                 font.pixelSize: 16
                 font.bold: true
                 elide: Text.ElideRight
                 maximumLineCount: 1
             }
-            Text {
+            BodyText {
                 visible: card.model.hasServer
                 width: parent.width
                 text: card.model.serverVariant
                 color: CvTheme.textSecondary
-                font.family: CvTheme.bodyFont
                 font.pixelSize: 12
                 elide: Text.ElideRight
             }

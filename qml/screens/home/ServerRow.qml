@@ -25,34 +25,30 @@ Item {
         visible: row.kind === "section"
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom; bottomMargin: 6 }
         spacing: 3
-        Text {
+        BodyText {
             text: row.title
             color: CvTheme.textSecondary
-            font.family: CvTheme.bodyFont
             font.pixelSize: 12
             font.weight: Font.Bold
             font.letterSpacing: 0.6
         }
-        Text {
+        BodyText {
             visible: row.subtitle !== ""
             width: parent.width
             text: row.subtitle
             color: CvTheme.textTertiary
-            font.family: CvTheme.bodyFont
             font.pixelSize: 12
             wrapMode: Text.Wrap
         }
     }
 
-    Text {
+    BodyText {
         id: note
         visible: row.kind === "note"
         anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter }
         horizontalAlignment: Text.AlignHCenter
         text: row.title
         color: CvTheme.textSecondary
-        font.family: CvTheme.bodyFont
-        font.pixelSize: 14
         wrapMode: Text.Wrap
     }
 
@@ -62,7 +58,7 @@ Item {
         radius: 16
         color: row.marked ? CvTheme.withOpacity(CvTheme.accent, 0.08) : CvTheme.withOpacity(CvTheme.cardTop, 0.7)
         border.width: 1
-        border.color: row.marked ? CvTheme.withOpacity(CvTheme.accent, 0.45) : CvTheme.line
+        border.color: row.marked ? CvTheme.markedBorder : CvTheme.line
 
         FlagTile {
             id: tile
@@ -75,9 +71,9 @@ Item {
             visible: row.kind === "automatic"
             anchors.fill: tile
             radius: tile.radius
-            color: row.marked ? CvTheme.withOpacity(CvTheme.accent, 0.18) : CvTheme.inputFill
+            color: row.marked ? CvTheme.markedFill : CvTheme.inputFill
             border.width: 1
-            border.color: row.marked ? CvTheme.withOpacity(CvTheme.accent, 0.45) : CvTheme.line
+            border.color: row.marked ? CvTheme.markedBorder : CvTheme.line
             LineIcon {
                 anchors.centerIn: parent
                 name: "sparkle"
@@ -89,20 +85,17 @@ Item {
         Column {
             anchors { left: tile.right; leftMargin: 12; right: trailing.left; rightMargin: 10; verticalCenter: parent.verticalCenter }
             spacing: 2
-            Text {
+            BodyText {
                 width: parent.width
                 text: row.title
-                color: CvTheme.text
-                font.family: CvTheme.bodyFont
                 font.pixelSize: 15
                 font.weight: Font.DemiBold
                 elide: Text.ElideRight
             }
-            Text {
+            BodyText {
                 width: parent.width
                 text: row.subtitle
                 color: CvTheme.textSecondary
-                font.family: CvTheme.bodyFont
                 font.pixelSize: 12
                 elide: Text.ElideRight
             }
@@ -134,7 +127,7 @@ Item {
                     width: 8
                     height: 8
                     radius: 4
-                    color: "white"
+                    color: CvTheme.onAccent
                 }
             }
         }

@@ -55,7 +55,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: "black"
+        color: CvTheme.scrim
         opacity: 0.55 * sheet.shownPart
         MouseArea {
             anchors.fill: parent
@@ -156,14 +156,13 @@ Item {
                         }
                     }
                 }
-                Text {
+                BodyText {
                     visible: body.model.explanation !== ""
                     x: 20
                     width: parent.width - 40
                     bottomPadding: 10
                     text: body.model.explanation
                     color: CvTheme.textSecondary
-                    font.family: CvTheme.bodyFont
                     font.pixelSize: 13
                     wrapMode: Text.Wrap
                 }

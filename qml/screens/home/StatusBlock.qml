@@ -28,13 +28,11 @@ Item {
             text: parent.heading
             color: parent.headingColor
         }
-        Text {
+        BodyText {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: parent.line
             color: CvTheme.textSecondary
-            font.family: CvTheme.bodyFont
-            font.pixelSize: 14
             wrapMode: Text.Wrap
         }
     }

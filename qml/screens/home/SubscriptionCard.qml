@@ -30,30 +30,26 @@ GlassCard {
                 id: texts
                 anchors { left: chip.right; leftMargin: 14; right: pill.left; rightMargin: 10; verticalCenter: parent.verticalCenter }
                 spacing: 3
-                Text {
+                BodyText {
                     width: parent.width
                     text: card.model.subscriptionTitle
-                    color: CvTheme.text
-                    font.family: CvTheme.bodyFont
                     font.pixelSize: 15
                     font.weight: Font.DemiBold
                     elide: Text.ElideRight
                 }
-                Text {
+                BodyText {
                     visible: text !== ""
                     width: parent.width
                     text: card.model.subscriptionEmail
                     color: CvTheme.textSecondary
-                    font.family: CvTheme.bodyFont
                     font.pixelSize: 12
                     elide: Text.ElideRight
                 }
-                Text {
+                BodyText {
                     visible: text !== ""
                     width: parent.width
                     text: card.model.subscriptionDevices
                     color: CvTheme.textSecondary
-                    font.family: CvTheme.bodyFont
                     font.pixelSize: 12
                 }
             }
@@ -67,12 +63,11 @@ GlassCard {
                 color: CvTheme.withOpacity(CvTheme.success, 0.13)
                 border.width: 1
                 border.color: CvTheme.withOpacity(CvTheme.success, 0.3)
-                Text {
+                BodyText {
                     id: left
                     anchors.centerIn: parent
                     text: card.model.timeLeft
                     color: CvTheme.success
-                    font.family: CvTheme.bodyFont
                     font.pixelSize: 12
                     font.bold: true
                 }

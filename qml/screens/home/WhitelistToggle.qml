@@ -32,20 +32,17 @@ GlassCard {
             anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter
             spacing: 3
-            Text {
+            BodyText {
                 width: parent.width
                 text: "Обход белых списков"
-                color: CvTheme.text
-                font.family: CvTheme.bodyFont
                 font.pixelSize: 15
                 font.weight: Font.DemiBold
                 elide: Text.ElideRight
             }
-            Text {
+            BodyText {
                 width: parent.width
                 text: card.model.whitelistLine
                 color: card.model.whitelistLineColor
-                font.family: CvTheme.bodyFont
                 font.pixelSize: 12
                 wrapMode: Text.Wrap
             }
@@ -60,7 +57,7 @@ GlassCard {
             width: 46
             height: 26
             radius: 13
-            color: on ? CvTheme.accent : "#23304F"
+            color: on ? CvTheme.accent : CvTheme.switchOff
             Behavior on color { ColorAnimation { duration: 150 } }
             Rectangle {
                 width: 20
@@ -68,7 +65,7 @@ GlassCard {
                 radius: 10
                 y: 3
                 x: toggle.on ? toggle.width - width - 3 : 3
-                color: "white"
+                color: CvTheme.onAccent
                 Behavior on x { NumberAnimation { duration: 150; easing.type: Easing.OutCubic } }
             }
             MouseArea {

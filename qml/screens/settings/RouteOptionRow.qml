@@ -55,10 +55,8 @@ Item {
 
         Row {
             spacing: 8
-            Text {
+            BodyText {
                 text: row.option.title
-                color: CvTheme.text
-                font.family: CvTheme.bodyFont
                 font.pixelSize: 15
                 font.weight: Font.Bold
             }
@@ -69,22 +67,20 @@ Item {
                 height: 20
                 radius: 10
                 color: CvTheme.withOpacity(CvTheme.accent, 0.16)
-                Text {
+                BodyText {
                     id: badgeText
                     anchors.centerIn: parent
                     text: row.option.badge
                     color: CvTheme.accent
-                    font.family: CvTheme.bodyFont
                     font.pixelSize: 11
                     font.weight: Font.DemiBold
                 }
             }
         }
-        Text {
+        BodyText {
             width: parent.width
             text: row.option.description
             color: CvTheme.textSecondary
-            font.family: CvTheme.bodyFont
             font.pixelSize: 13
             lineHeight: 1.2
             wrapMode: Text.Wrap

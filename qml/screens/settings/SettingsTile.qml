@@ -47,21 +47,19 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 3
 
-        Text {
+        BodyText {
             width: parent.width
             text: tile.title
             color: tile.titleColor
-            font.family: CvTheme.bodyFont
             font.pixelSize: 15
             font.weight: Font.Bold
             elide: Text.ElideRight
         }
-        Text {
+        BodyText {
             visible: tile.subtitle !== ""
             width: parent.width
             text: tile.subtitle
             color: CvTheme.textSecondary
-            font.family: CvTheme.bodyFont
             font.pixelSize: 12
             elide: Text.ElideRight
         }
@@ -88,12 +86,11 @@ Item {
                 GradientStop { position: 0; color: CvTheme.accent }
                 GradientStop { position: 1; color: CvTheme.violet }
             }
-            Text {
+            BodyText {
                 id: count
                 anchors.centerIn: parent
                 text: tile.badge
-                color: "white"
-                font.family: CvTheme.bodyFont
+                color: CvTheme.onAccent
                 font.pixelSize: 12
                 font.weight: Font.Bold
             }

@@ -26,6 +26,11 @@ ConnectRingModel::ConnectRingModel(QObject *parent)
 {
 }
 
+PullRefreshModel::PullRefreshModel(QObject *parent)
+    : PullRefreshGesture(parent)
+{
+}
+
 ServerSheetListModel::ServerSheetListModel(QObject *parent)
     : ServerSheetModel(screenContext(), parent)
 {

@@ -2,6 +2,7 @@
 
 #include "screens/home/connect_ring_gesture.h"
 #include "screens/home/home_view_model.h"
+#include "screens/home/pull_refresh_gesture.h"
 #include "screens/home/refresh_sub_button_model.h"
 #include "screens/home/server_sheet_model.h"
 
@@ -26,6 +27,14 @@ class ConnectRingModel : public ConnectRingGesture {
 
 public:
     explicit ConnectRingModel(QObject *parent = nullptr);
+};
+
+class PullRefreshModel : public PullRefreshGesture {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit PullRefreshModel(QObject *parent = nullptr);
 };
 
 class ServerSheetListModel : public ServerSheetModel {

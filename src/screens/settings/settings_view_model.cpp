@@ -146,7 +146,7 @@ void SettingsViewModel::activateTile(const QString &key)
     }
     for (const auto &tile : tiles()) {
         if (tile.key == key) {
-            Q_EMIT comingSoonRequested(tile.title);
+            Q_EMIT comingSoonRequested(tile.title, comingSoonNote(tile.title));
             return;
         }
     }

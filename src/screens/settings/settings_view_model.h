@@ -86,8 +86,9 @@ Q_SIGNALS:
     // The page should close itself.
     void closeRequested();
     void directAppsRequested();
-    // A section whose screen does not exist yet, by its title.
-    void comingSoonRequested(const QString &title);
+    // A section whose screen does not exist yet: its title and what its
+    // page says.
+    void comingSoonRequested(const QString &title, const QString &note);
 
 private:
     QVariantList routeOptionsView() const;

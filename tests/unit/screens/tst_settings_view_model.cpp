@@ -283,22 +283,28 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("note");
         QTest::addRow("support") << "support"
-                                 << "Поддержка";
+                                 << "Поддержка"
+                                 << "Раздел «Поддержка» появится в следующей версии приложения.";
         QTest::addRow("referral") << "referral"
-                                  << "Пригласить друга";
+                                  << "Пригласить друга"
+                                  << "Раздел «Пригласить друга» появится в следующей версии приложения.";
         QTest::addRow("administration") << "administration"
-                                        << "Админ-панель";
+                                        << "Админ-панель"
+                                        << "Раздел «Админ-панель» появится в следующей версии приложения.";
     }
     void laterSectionsSayTheyAreComing()
     {
         QFETCH(QString, key);
         QFETCH(QString, title);
+        QFETCH(QString, note);
         SettingsRig rig(true);
         QSignalSpy coming(rig.model.get(), &SettingsViewModel::comingSoonRequested);
         rig.model->activateTile(key);
         QCOMPARE(coming.size(), 1);
-        QCOMPARE(coming.first().first().toString(), title);
+        QCOMPARE(coming.first().at(0).toString(), title);
+        QCOMPARE(coming.first().at(1).toString(), note);
         QVERIFY(rig.world.desktop.openedUrls.isEmpty());
     }
 
