@@ -103,7 +103,7 @@ private:
         QQuickItem *heading = shownNamed(m_view.rootObject(), QStringLiteral("statusHeading"));
         return heading && shownText(heading, text);
     }
-    static AppState &state() { return *AppStateForeign::create(nullptr, nullptr); }
+    static AppState &state() { return *QmlAppState::create(nullptr, nullptr); }
     QQuickItem *shown(const QString &text) const { return shownText(m_view.rootObject(), text); }
     static bool waitFor(const std::function<bool()> &condition) { return QTest::qWaitFor(condition, 30000); }
 

@@ -43,7 +43,7 @@ Rectangle {
     onSignedInChanged: showFirstPage()
     Component.onCompleted: showFirstPage()
 
-    HomeTourStarter {
+    TourStarter {
         id: starter
         onTourRequested: tour.startHomeTour()
     }
@@ -65,7 +65,7 @@ Rectangle {
         anchors.fill: parent
         z: 10
         active: false
-        source: "tour/TourOverlay.qml"
+        source: "screens/tour/TourOverlay.qml"
 
         function startHomeTour() {
             active = true

@@ -23,7 +23,7 @@
 #include "state/app_state.h"
 #include "state/app_state_qml.h"
 #include "vpn/engine_context.h"
-#include "widgets/cv_theme.h"
+#include "kit/cv_theme.h"
 
 #include <QCoro/QCoroSignal>
 #include <QDir>
@@ -89,7 +89,7 @@ Application::Application(HostContext host)
     // A window lays out all its text again at its next frame whenever the
     // font database changes. The bundled fonts are all in before the root
     // view is built, so hearing of them would only lay the first frame's text
-    // out twice; the window follows the database again once they are (step 9).
+    // out twice; the window follows the database again once they are (step 8).
     QObject::disconnect(qGuiApp, &QGuiApplication::fontDatabaseChanged, &m_host.view, nullptr);
     // Built on a worker thread while the window and the root view are.
     CvTheme::startLoadingFonts();
@@ -122,8 +122,8 @@ Application::~Application()
         QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    AppStateForeign::setInstance(nullptr);
-    WindowManagerForeign::setInstance(nullptr);
+    QmlAppState::setInstance(nullptr);
+    QmlWindowManager::setInstance(nullptr);
 }
 
 QCoro::Task<bool> Application::main()
@@ -151,89 +151,124 @@ QCoro::Task<bool> Application::main()
 
 QCoro::Task<> Application::startUp(std::shared_ptr<bool> mounted)
 {
-    {
-        auto &p = *m_parts;
-        // 1. The toolkit is up: the host created the application object.
-        Q_ASSERT(qGuiApp);
+    // 1. The toolkit is up: the host created the application object.
+    Q_ASSERT(qGuiApp);
+    // 2. The window, with our own title bar instead of the system's. The
+    // root view's files compile on the engine's loader thread meanwhile, so
+    // mounting it (step 8) finds them ready.
+    setUpWindow();
+    const auto rootViewAhead = compileRootViewAhead();
+    // 3. The stores.
+    co_await openStores();
+    // 4. The service domain that answered last time.
+    restoreServiceDomain();
+    // 5. The API client, which sends the package's version with every request.
+    createApiClient();
+    // 6. The application state, which starts the engine's clean-up and its timers.
+    createState();
+    // 7. A signed-in user's account is refreshed while the first frames show.
+    if (m_parts->state->isAuthorized())
+        m_parts->state->requestRefreshAccount();
+    // 8. The root view.
+    if (!co_await mountRootView(*rootViewAhead))
+        co_return;
+    *mounted = true;
+    // 9. The window, shown only with the root view in it: a start-up that
+    // fails before this point ends without any window having appeared.
+    showWindow();
+}
 
-        // 2. The window, with our own title bar instead of the system's.
-        p.windowManager = std::make_unique<QtWindowManager>(m_host.view);
-        auto &wm = *p.windowManager;
-        wm.setTitleBarHidden(true);
-        if (wm.isFullScreen())
-            wm.setFullScreen(false);
-        wm.unmaximize();
-        wm.restore();
-        wm.setMinimumSize(kMinimumWindowSize);
-        wm.setBackgroundColor(kWindowBackground);
-        wm.setTitle(kTitle);
-        wm.setFrameless(true);
+void Application::setUpWindow()
+{
+    auto &p = *m_parts;
+    p.windowManager = std::make_unique<QtWindowManager>(m_host.view);
+    auto &wm = *p.windowManager;
+    wm.setTitleBarHidden(true);
+    if (wm.isFullScreen())
+        wm.setFullScreen(false);
+    wm.unmaximize();
+    wm.restore();
+    wm.setMinimumSize(kMinimumWindowSize);
+    wm.setBackgroundColor(kWindowBackground);
+    wm.setTitle(kTitle);
+    wm.setFrameless(true);
+}
 
-        // The root view's files compile on the engine's loader thread while
-        // the stores open; mounting it (step 9) then finds them ready.
-        registerQmlTypes();
-        auto *engine = m_host.view.engine();
-        engine->addImportPath(QStringLiteral("qrc:/"));
-        QQmlComponent rootViewAhead(engine, m_host.rootView, QQmlComponent::Asynchronous);
+std::unique_ptr<QQmlComponent> Application::compileRootViewAhead()
+{
+    registerQmlTypes();
+    auto *engine = m_host.view.engine();
+    engine->addImportPath(QStringLiteral("qrc:/"));
+    return std::make_unique<QQmlComponent>(engine, m_host.rootView, QQmlComponent::Asynchronous);
+}
 
-        // 3. The stores.
-        QString storeError;
-        p.prefs
-            = JsonSettingsStore::open(QDir(p.paths.appDataDir).filePath(QStringLiteral("settings.json")), &storeError);
-        if (!p.prefs)
-            throw Failure(storeError);
-        const QStringList secretKeys { keys::authToken };
-        p.secrets = co_await openSecretStore(p.paths, secretKeys, std::make_unique<KeychainSecretStore>());
+QCoro::Task<> Application::openStores()
+{
+    auto &p = *m_parts;
+    QString storeError;
+    p.prefs = JsonSettingsStore::open(QDir(p.paths.appDataDir).filePath(QStringLiteral("settings.json")), &storeError);
+    if (!p.prefs)
+        throw Failure(storeError);
+    const QStringList secretKeys { keys::authToken };
+    p.secrets = co_await openSecretStore(p.paths, secretKeys, std::make_unique<KeychainSecretStore>());
+}
 
-        // 4. The service domain that answered last time.
-        p.endpoints = std::make_unique<Endpoints>(p.service);
-        p.endpoints->init(*p.prefs);
+void Application::restoreServiceDomain()
+{
+    auto &p = *m_parts;
+    p.endpoints = std::make_unique<Endpoints>(p.service);
+    p.endpoints->init(*p.prefs);
+}
 
-        // 5. The version every request carries: the API client reads it
-        // from the package facts.
+void Application::createApiClient()
+{
+    auto &p = *m_parts;
+    // The crash reporter may have made the HTTP client already.
+    if (!p.http)
+        p.http = std::make_unique<QtHttpClient>(p.clock, p.service);
+    p.api = std::make_unique<ApiClient>(*p.prefs, *p.secrets, *p.endpoints, *p.http, p.system, p.clock);
+}
 
-        // 6. The API client (the crash reporter may have made the HTTP client already).
-        if (!p.http)
-            p.http = std::make_unique<QtHttpClient>(p.clock, p.service);
-        p.api = std::make_unique<ApiClient>(*p.prefs, *p.secrets, *p.endpoints, *p.http, p.system, p.clock);
+void Application::createState()
+{
+    auto &p = *m_parts;
+    p.processes = std::make_unique<QtProcessRunner>(p.clock);
+    p.processes->hold(kProgramsHeldAtLaunch);
+    p.lifecycle = std::make_unique<QtAppLifecycle>(m_host.view, p.clock);
+    p.prober = std::make_unique<SocketServerProber>(p.clock);
+    const EngineContext engineContext { p.clock, *p.processes, p.service, p.paths };
+    p.state = std::make_unique<AppState>(AppStateContext { *p.api, *p.prefs, p.clock, p.system, p.desktop,
+        *p.lifecycle, *p.prober, [engineContext] { return VpnEngine::forPlatform(engineContext); } });
+}
 
-        // 7. The application state, which starts the engine's clean-up and its timers.
-        p.processes = std::make_unique<QtProcessRunner>(p.clock);
-        p.processes->hold(kProgramsHeldAtLaunch);
-        p.lifecycle = std::make_unique<QtAppLifecycle>(m_host.view, p.clock);
-        p.prober = std::make_unique<SocketServerProber>(p.clock);
-        const EngineContext engineContext { p.clock, *p.processes, p.service, p.paths };
-        p.state = std::make_unique<AppState>(AppStateContext { *p.api, *p.prefs, p.clock, p.system, p.desktop,
-            *p.lifecycle, *p.prober, [engineContext] { return VpnEngine::forPlatform(engineContext); } });
-
-        // 8. A signed-in user's account is refreshed while the first frames show.
-        if (p.state->isAuthorized())
-            p.state->requestRefreshAccount();
-
-        // 9. The root view.
-        AppStateForeign::setInstance(p.state.get());
-        WindowManagerForeign::setInstance(p.windowManager.get());
-        while (rootViewAhead.isLoading())
-            co_await qCoro(&rootViewAhead, &QQmlComponent::statusChanged);
-        CvTheme::loadFonts();
-        QObject::connect(qGuiApp, SIGNAL(fontDatabaseChanged()), &m_host.view, SLOT(handleFontDatabaseChanged()),
-            Qt::UniqueConnection);
-        m_host.view.setResizeMode(QQuickView::SizeRootObjectToView);
-        m_host.view.setSource(m_host.rootView);
-        if (m_host.view.status() != QQuickView::Ready) {
-            for (const auto &error : m_host.view.errors())
-                qCCritical(lcStartup) << error.toString();
-            co_return;
-        }
-        *mounted = true;
-        // Received on the state's thread: a threaded renderer swaps frames on its own.
-        QObject::connect(&m_host.view, &QQuickWindow::frameSwapped, p.state.get(),
-            [&processes = *p.processes] { processes.release(); }, Qt::SingleShotConnection);
-        // Shown only with the root view in it: a start-up that fails before
-        // this point ends without any window having appeared.
-        wm.show();
-        wm.focus();
+QCoro::Task<bool> Application::mountRootView(QQmlComponent &ahead)
+{
+    auto &p = *m_parts;
+    QmlAppState::setInstance(p.state.get());
+    QmlWindowManager::setInstance(p.windowManager.get());
+    while (ahead.isLoading())
+        co_await qCoro(&ahead, &QQmlComponent::statusChanged);
+    CvTheme::loadFonts();
+    QObject::connect(qGuiApp, SIGNAL(fontDatabaseChanged()), &m_host.view, SLOT(handleFontDatabaseChanged()),
+        Qt::UniqueConnection);
+    m_host.view.setResizeMode(QQuickView::SizeRootObjectToView);
+    m_host.view.setSource(m_host.rootView);
+    if (m_host.view.status() != QQuickView::Ready) {
+        for (const auto &error : m_host.view.errors())
+            qCCritical(lcStartup) << error.toString();
+        co_return false;
     }
+    co_return true;
+}
+
+void Application::showWindow()
+{
+    auto &p = *m_parts;
+    // Received on the state's thread: a threaded renderer swaps frames on its own.
+    QObject::connect(&m_host.view, &QQuickWindow::frameSwapped, p.state.get(),
+        [&processes = *p.processes] { processes.release(); }, Qt::SingleShotConnection);
+    p.windowManager->show();
+    p.windowManager->focus();
 }
 
 } // namespace corvane

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class QQmlComponent;
 class QQuickView;
 
 namespace corvane {
@@ -39,7 +40,16 @@ public:
     QCoro::Task<bool> main();
 
 private:
+    // The start-up steps, in their order.
     QCoro::Task<> startUp(std::shared_ptr<bool> mounted);
+    void setUpWindow();
+    std::unique_ptr<QQmlComponent> compileRootViewAhead();
+    QCoro::Task<> openStores();
+    void restoreServiceDomain();
+    void createApiClient();
+    void createState();
+    QCoro::Task<bool> mountRootView(QQmlComponent &ahead);
+    void showWindow();
 
     struct Parts;
     HostContext m_host;

@@ -1,5 +1,5 @@
 #include "app_icon.h"
-#include "widgets/cv_logo_painter.h"
+#include "kit/cv_logo_painter.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -4,12 +4,12 @@ import Corvane
 // The page's transient notices, floating at the bottom.
 Rectangle {
     id: bar
-    readonly property bool showing: Messages.showing
+    readonly property bool showing: TransientMessages.showing
     // Kept while the bar fades out after its notice is gone.
     property string shownText
     Connections {
-        target: Messages
-        function onChanged() { if (Messages.current !== "") bar.shownText = Messages.current }
+        target: TransientMessages
+        function onChanged() { if (TransientMessages.current !== "") bar.shownText = TransientMessages.current }
     }
 
     anchors.horizontalCenter: parent.horizontalCenter
@@ -35,6 +35,6 @@ Rectangle {
 
     MouseArea {
         anchors.fill: parent
-        onClicked: Messages.dismiss()
+        onClicked: TransientMessages.dismiss()
     }
 }

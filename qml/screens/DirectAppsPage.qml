@@ -7,7 +7,7 @@ import Corvane
 AuroraBackground {
     id: page
     property PageStack pageStack
-    required property SettingsScreenModel model
+    required property SettingsViewModel model
 
     Flickable {
         id: scroller

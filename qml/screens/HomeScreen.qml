@@ -8,8 +8,8 @@ import Corvane
 AuroraBackground {
     id: screen
     signal settingsRequested()
-    readonly property HomeScreenModel model: HomeScreenModel {}
-    readonly property PullRefreshModel pull: PullRefreshModel {
+    readonly property HomeViewModel model: HomeViewModel {}
+    readonly property PullRefreshGesture pull: PullRefreshGesture {
         home: screen.model
         contentY: scroller.contentY
         dragging: scroller.dragging

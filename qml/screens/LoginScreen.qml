@@ -5,7 +5,7 @@ import Corvane
 // page lays them out on the aurora background in a centred, scrolling column.
 AuroraBackground {
     id: screen
-    readonly property LoginScreenModel model: LoginScreenModel {}
+    readonly property LoginViewModel model: LoginViewModel {}
 
     Flickable {
         id: scroller

@@ -9,7 +9,7 @@ AuroraBackground {
     // Runs the guided tour once this page has closed.
     property QtObject tourStarter
     property PageStack pageStack
-    readonly property SettingsScreenModel model: SettingsScreenModel {
+    readonly property SettingsViewModel model: SettingsViewModel {
         tourStarter: screen.tourStarter
     }
 

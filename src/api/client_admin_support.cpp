@@ -1,7 +1,7 @@
 #include "api/client.h"
 #include "api/form_query.h"
 #include "api/records/support_list.h"
-#include "api/support_message.h"
+#include "api/support_message_body.h"
 
 namespace corvane {
 

@@ -1,7 +1,7 @@
 #include "api/api_exception.h"
 #include "api/client.h"
 #include "api/records/support_list.h"
-#include "api/support_message.h"
+#include "api/support_message_body.h"
 
 namespace corvane {
 

@@ -14,7 +14,6 @@ class Completion : public QObject {
 public:
     // Marks it done with `ok` and wakes the waiters; later calls are ignored.
     void finish(bool ok = true);
-    bool isDone() const { return m_done; }
 
     // Waits until `completion` is done; answers its `ok`.
     static QCoro::Task<bool> wait(std::shared_ptr<Completion> completion);

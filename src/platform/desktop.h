@@ -20,7 +20,6 @@ public:
     // Asks the user for one picture file; empty when cancelled.
     virtual QCoro::Task<std::optional<QString>> pickImageFile() = 0;
     // Feedback on a tap; nothing where the platform has no such thing.
-    virtual void playClickSound() = 0;
     virtual void hapticFeedback() = 0;
     // Push-messaging topics; empty operations on desktop platforms.
     virtual void subscribePushTopic(const QString &topic) = 0;

@@ -18,7 +18,6 @@ public:
     QCoro::Task<std::optional<QString>> pickImageFile() override;
     // Desktop systems have no tap sound or vibration to ask for; the
     // interface's tap sound is played by the screens themselves.
-    void playClickSound() override { }
     void hapticFeedback() override { }
     // No push service exists on the desktop; the topic is still remembered
     // by the caller.

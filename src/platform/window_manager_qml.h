@@ -8,7 +8,7 @@
 namespace corvane {
 
 // The window manager as the QML singleton "WindowManager", for the title bar.
-struct WindowManagerForeign : QmlSingleton<WindowManager>
+struct QmlWindowManager : QmlSingleton<WindowManager>
 {
     Q_GADGET
     QML_FOREIGN(corvane::WindowManager)

@@ -9,7 +9,7 @@ namespace corvane {
 
 // Hands the one AppState to QML as the singleton "AppState" without making
 // the state itself depend on QtQml.
-struct AppStateForeign : QmlSingleton<AppState>
+struct QmlAppState : QmlSingleton<AppState>
 {
     Q_GADGET
     QML_FOREIGN(corvane::AppState)

@@ -1,6 +1,6 @@
 #include "vpn/engine_network.h"
 
-#include "vpn/probe_internet.h"
+#include "probes/probe_internet.h"
 
 #include <QCoro/QCoroSignal>
 #include <QHostAddress>

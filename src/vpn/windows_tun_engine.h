@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/clock.h"
-#include "vpn/windows_engine.h"
+#include "vpn/windows_vpn_engine.h"
 
 #include <memory>
 

@@ -18,7 +18,6 @@ public:
     void setClipboardText(const QString &text) override { clipboard = text; }
     QString clipboardText() const override { return clipboard; }
     QCoro::Task<std::optional<QString>> pickImageFile() override { co_return pickedFile; }
-    void playClickSound() override { ++clicks; }
     void hapticFeedback() override { ++haptics; }
     void subscribePushTopic(const QString &topic) override { pushCalls << "subscribe " + topic; }
     void unsubscribePushTopic(const QString &topic) override { pushCalls << "unsubscribe " + topic; }
@@ -26,7 +25,6 @@ public:
     QList<QUrl> openedUrls;
     QString clipboard;
     std::optional<QString> pickedFile;
-    int clicks = 0;
     int haptics = 0;
     QStringList pushCalls;
 };

@@ -60,8 +60,8 @@ private Q_SLOTS:
         m_world.prober.scriptPing(kChained, 64, 300ms);
 
         registerQmlTypes();
-        AppStateForeign::setInstance(&m_world.start());
-        WindowManagerForeign::setInstance(&m_windows);
+        QmlAppState::setInstance(&m_world.start());
+        QmlWindowManager::setInstance(&m_windows);
         // Virtual time keeps pace with real time; the pump never runs inside
         // an advance, since the clock delivers no timer events itself.
         connect(&m_pump, &QTimer::timeout, this, [this] { m_world.clock.advance(50ms); });
@@ -91,8 +91,8 @@ private Q_SLOTS:
         m_pump.stop();
         m_root.reset();
         m_view.close();
-        AppStateForeign::setInstance(nullptr);
-        WindowManagerForeign::setInstance(nullptr);
+        QmlAppState::setInstance(nullptr);
+        QmlWindowManager::setInstance(nullptr);
     }
 
     void showsEveryPartTheTourPointsAt()

@@ -82,7 +82,7 @@ private Q_SLOTS:
         // The stored token switches the root to the home screen by itself,
         // and a new user's first start brings the guided tour over it.
         QTRY_VERIFY_WITH_TIMEOUT(m_view.rootObject()->findChild<LoginViewModel *>() == nullptr, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(AppStateForeign::create(nullptr, nullptr)->account(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(QmlAppState::create(nullptr, nullptr)->account(), 10000);
         // The tour waits for the account to settle, looking every so often.
         m_time.advance(TourStarter::accountCheckInterval + TourStarter::settleDelay);
         TourModel *tour = nullptr;

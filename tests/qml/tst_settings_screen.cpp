@@ -42,7 +42,7 @@ private Q_SLOTS:
         const QString failure = startInWindow(m_waitClock, m_view, m_application,
             QUrl::fromLocalFile(QStringLiteral(CORVANE_FIXTURES_DIR "/../qml/SettingsHarness.qml")), &m_time);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        m_state = AppStateForeign::create(nullptr, nullptr);
+        m_state = QmlAppState::create(nullptr, nullptr);
         QVERIFY(m_state);
     }
 

@@ -23,8 +23,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         registerQmlTypes();
-        AppStateForeign::setInstance(&m_world.start());
-        WindowManagerForeign::setInstance(&m_windows);
+        QmlAppState::setInstance(&m_world.start());
+        QmlWindowManager::setInstance(&m_windows);
         m_view.engine()->addImportPath(QStringLiteral("qrc:/"));
         m_view.resize(420, 200);
         m_view.show();
@@ -33,8 +33,8 @@ private Q_SLOTS:
 
     void cleanupTestCase()
     {
-        AppStateForeign::setInstance(nullptr);
-        WindowManagerForeign::setInstance(nullptr);
+        QmlAppState::setInstance(nullptr);
+        QmlWindowManager::setInstance(nullptr);
     }
 
     void maximiseButtonFollowsTheWindow()

@@ -4,7 +4,7 @@ import Corvane
 // A service announcement until the user closes it.
 GlassCard {
     id: card
-    required property HomeScreenModel model
+    required property HomeViewModel model
     padding: 16
 
     Item {

@@ -7,7 +7,7 @@ import Corvane
 // animation runs only while it moves and the window is seen.
 Item {
     id: ring
-    readonly property ConnectRingModel model: ConnectRingModel {
+    readonly property ConnectRingGesture model: ConnectRingGesture {
         windowVisibility: ring.Window.visibility
     }
     readonly property color tint: model.statusColor
@@ -91,7 +91,7 @@ Item {
         cursorShape: Qt.PointingHandCursor
         onPressed: mouse => {
             ring.model.press(mouse.x, mouse.y)
-            TapSound.play()
+            TapSoundPlayer.play()
         }
         onPositionChanged: mouse => ring.model.move(mouse.x, mouse.y)
         onReleased: ring.model.release()

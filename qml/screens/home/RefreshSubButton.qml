@@ -5,7 +5,7 @@ import Corvane
 // how it went for a moment.
 Item {
     id: button
-    readonly property RefreshSubButtonState model: RefreshSubButtonState {}
+    readonly property RefreshSubButtonModel model: RefreshSubButtonModel {}
 
     implicitWidth: row.implicitWidth + 16
     implicitHeight: 34

@@ -5,7 +5,7 @@ import Corvane
 // server sheet.
 GlassCard {
     id: card
-    required property HomeScreenModel model
+    required property HomeViewModel model
     signal tapped
     padding: 16
 

@@ -92,7 +92,7 @@ Item {
         id: sheetContent
         Item {
             id: body
-            readonly property ServerSheetListModel model: ServerSheetListModel {
+            readonly property ServerSheetModel model: ServerSheetModel {
                 onCloseRequested: sheet.close()
             }
             implicitHeight: header.height + list.contentHeight + 24

@@ -6,7 +6,7 @@ import Corvane
 // (a new stage line) the text simply follows.
 Item {
     id: block
-    required property HomeScreenModel model
+    required property HomeViewModel model
     readonly property string status: model.status
     property bool flipped: false
 

@@ -4,7 +4,7 @@ import Corvane
 // The subscription's state, devices and time left, with the way to pay.
 GlassCard {
     id: card
-    required property HomeScreenModel model
+    required property HomeViewModel model
     padding: 18
 
     Column {

@@ -4,7 +4,7 @@ import Corvane
 // The whitelist-bypass switch with its explaining line.
 GlassCard {
     id: card
-    required property HomeScreenModel model
+    required property HomeViewModel model
     padding: 16
 
     Item {

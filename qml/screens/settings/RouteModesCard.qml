@@ -4,7 +4,7 @@ import Corvane
 // The three route modes on one card.
 GlassCard {
     id: card
-    required property SettingsScreenModel model
+    required property SettingsViewModel model
     signal listRequested
 
     padding: 8

@@ -3,7 +3,7 @@
 #include "platform/clock.h"
 #include "platform/desktop.h"
 #include "state/app_state.h"
-#include "widgets/cv_theme.h"
+#include "kit/cv_theme.h"
 
 #include <QLineF>
 #include <QWindow>

@@ -7,7 +7,7 @@
 #include "screens/home/ping_badge.h"
 #include "screens/home/time_left.h"
 #include "state/app_state.h"
-#include "widgets/cv_theme.h"
+#include "kit/cv_theme.h"
 
 #include <QPointer>
 

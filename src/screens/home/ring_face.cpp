@@ -1,6 +1,6 @@
 #include "screens/home/ring_face.h"
 
-#include "widgets/soft_shadow_painter.h"
+#include "kit/soft_shadow_painter.h"
 
 #include <QFont>
 #include <QFontMetricsF>

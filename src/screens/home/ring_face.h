@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/painted_look.h"
+#include "kit/painted_look.h"
 
 #include <QColor>
 

@@ -136,7 +136,7 @@ private Q_SLOTS:
 
 private:
     QQuickItem *root() const { return m_view.rootObject(); }
-    AppState &state() const { return *AppStateForeign::create(nullptr, nullptr); }
+    AppState &state() const { return *QmlAppState::create(nullptr, nullptr); }
 
     QQuickItem *ring() const
     {
