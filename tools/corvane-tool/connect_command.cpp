@@ -9,7 +9,7 @@
 #include "platform/service_config.h"
 #include "vpn/engine_context.h"
 #include "vpn/local_xray_engine.h"
-#include "vpn/probe_internet.h"
+#include "probes/probe_internet.h"
 #include "vpn/vpn_engine.h"
 
 #include <QCoreApplication>
