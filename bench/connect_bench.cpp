@@ -19,9 +19,9 @@
 #include "platform/qt_process_runner.h"
 #include "platform/real_clock.h"
 #include "platform/service_config.h"
+#include "probes/probe_internet.h"
 #include "vpn/engine_context.h"
 #include "vpn/local_xray_engine.h"
-#include "probes/probe_internet.h"
 #include "vpn/vpn_engine.h"
 #include "xray/client_config.h"
 

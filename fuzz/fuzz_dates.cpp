@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             Json message = Json::object();
             message["created_at"] = *value;
             try {
-                fuzz::expect(parseSupportTime(message, "created_at", kReceived).isValid(), "a support date is always shown");
+                fuzz::expect(
+                    parseSupportTime(message, "created_at", kReceived).isValid(), "a support date is always shown");
             } catch (const ApiFormatError &) {
                 fuzz::expect(!value->is_string() && !value->is_null(), "only non-text values are refused");
             }

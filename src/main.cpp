@@ -5,6 +5,7 @@
 #include "common/detached.h"
 #include "common/failure.h"
 #include "common/settings_keys.h"
+#include "kit/cv_theme.h"
 #include "monitoring/crash_reporter.h"
 #include "platform/json_settings_store.h"
 #include "platform/keychain_secret_store.h"
@@ -23,7 +24,6 @@
 #include "state/app_state.h"
 #include "state/app_state_qml.h"
 #include "vpn/engine_context.h"
-#include "kit/cv_theme.h"
 
 #include <QCoro/QCoroSignal>
 #include <QDir>
@@ -237,8 +237,8 @@ void Application::createState()
     p.lifecycle = std::make_unique<QtAppLifecycle>(m_host.view, p.clock);
     p.prober = std::make_unique<SocketServerProber>(p.clock);
     const EngineContext engineContext { p.clock, *p.processes, p.service, p.paths };
-    p.state = std::make_unique<AppState>(AppStateContext { *p.api, *p.prefs, p.clock, p.system, p.desktop,
-        *p.lifecycle, *p.prober, [engineContext] { return VpnEngine::forPlatform(engineContext); } });
+    p.state = std::make_unique<AppState>(AppStateContext { *p.api, *p.prefs, p.clock, p.system, p.desktop, *p.lifecycle,
+        *p.prober, [engineContext] { return VpnEngine::forPlatform(engineContext); } });
 }
 
 QCoro::Task<bool> Application::mountRootView(QQmlComponent &ahead)
@@ -249,8 +249,8 @@ QCoro::Task<bool> Application::mountRootView(QQmlComponent &ahead)
     while (ahead.isLoading())
         co_await qCoro(&ahead, &QQmlComponent::statusChanged);
     CvTheme::loadFonts();
-    QObject::connect(qGuiApp, SIGNAL(fontDatabaseChanged()), &m_host.view, SLOT(handleFontDatabaseChanged()),
-        Qt::UniqueConnection);
+    QObject::connect(
+        qGuiApp, SIGNAL(fontDatabaseChanged()), &m_host.view, SLOT(handleFontDatabaseChanged()), Qt::UniqueConnection);
     m_host.view.setResizeMode(QQuickView::SizeRootObjectToView);
     m_host.view.setSource(m_host.rootView);
     if (m_host.view.status() != QQuickView::Ready) {
@@ -265,8 +265,9 @@ void Application::showWindow()
 {
     auto &p = *m_parts;
     // Received on the state's thread: a threaded renderer swaps frames on its own.
-    QObject::connect(&m_host.view, &QQuickWindow::frameSwapped, p.state.get(),
-        [&processes = *p.processes] { processes.release(); }, Qt::SingleShotConnection);
+    QObject::connect(
+        &m_host.view, &QQuickWindow::frameSwapped, p.state.get(), [&processes = *p.processes] { processes.release(); },
+        Qt::SingleShotConnection);
     p.windowManager->show();
     p.windowManager->focus();
 }

@@ -64,9 +64,8 @@ Json answerOf(const HttpResponse &response)
 
 } // namespace
 
-ApiClient::ApiClient(
-    SettingsStore &settings, SecretStore &secrets, Endpoints &endpoints, HttpClient &http, SystemInfo &system,
-    Clock &clock)
+ApiClient::ApiClient(SettingsStore &settings, SecretStore &secrets, Endpoints &endpoints, HttpClient &http,
+    SystemInfo &system, Clock &clock)
     : m_settings(settings)
     , m_secrets(secrets)
     , m_endpoints(endpoints)

@@ -38,8 +38,7 @@ class SystemInfo;
 // (settings store).
 class ApiClient {
 public:
-    ApiClient(
-        SettingsStore &settings, SecretStore &secrets, Endpoints &endpoints, HttpClient &http, SystemInfo &system,
+    ApiClient(SettingsStore &settings, SecretStore &secrets, Endpoints &endpoints, HttpClient &http, SystemInfo &system,
         Clock &clock);
     virtual ~ApiClient();
 

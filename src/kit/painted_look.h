@@ -28,8 +28,7 @@ Q_SIGNALS:
     void lookChanged();
 
 protected:
-    template <typename T>
-    void change(T &field, const T &value)
+    template<typename T> void change(T &field, const T &value)
     {
         if (field == value)
             return;

@@ -17,8 +17,8 @@ namespace corvane {
 class ResizeBand : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(corvane::WindowManager *windowManager READ windowManager WRITE setWindowManager NOTIFY
-            windowManagerChanged)
+    Q_PROPERTY(
+        corvane::WindowManager *windowManager READ windowManager WRITE setWindowManager NOTIFY windowManagerChanged)
 
 public:
     static constexpr qreal thickness = 6;

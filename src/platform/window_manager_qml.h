@@ -8,8 +8,7 @@
 namespace corvane {
 
 // The window manager as the QML singleton "WindowManager", for the title bar.
-struct QmlWindowManager : QmlSingleton<WindowManager>
-{
+struct QmlWindowManager : QmlSingleton<WindowManager> {
     Q_GADGET
     QML_FOREIGN(corvane::WindowManager)
     QML_NAMED_ELEMENT(WindowManager)

@@ -9,8 +9,7 @@ namespace corvane {
 
 // Hands the one AppState to QML as the singleton "AppState" without making
 // the state itself depend on QtQml.
-struct QmlAppState : QmlSingleton<AppState>
-{
+struct QmlAppState : QmlSingleton<AppState> {
     Q_GADGET
     QML_FOREIGN(corvane::AppState)
     QML_NAMED_ELEMENT(AppState)

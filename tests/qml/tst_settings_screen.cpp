@@ -164,7 +164,6 @@ private Q_SLOTS:
     }
 
 private:
-
     // Pictures at both sizes, once the animations of the step have settled.
     void shoot(const QString &name)
     {

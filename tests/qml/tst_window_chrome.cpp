@@ -68,8 +68,8 @@ private Q_SLOTS:
         QTest::addRow("left edge") << QPoint(2, 75) << int(Qt::LeftEdge) << Qt::SizeHorCursor;
         QTest::addRow("bottom edge") << QPoint(150, 147) << int(Qt::BottomEdge) << Qt::SizeVerCursor;
         QTest::addRow("top-right corner") << QPoint(298, 2) << int(Qt::TopEdge | Qt::RightEdge) << Qt::SizeBDiagCursor;
-        QTest::addRow("bottom-right corner") << QPoint(296, 146) << int(Qt::BottomEdge | Qt::RightEdge)
-                                             << Qt::SizeFDiagCursor;
+        QTest::addRow("bottom-right corner")
+            << QPoint(296, 146) << int(Qt::BottomEdge | Qt::RightEdge) << Qt::SizeFDiagCursor;
         QTest::addRow("just past the band") << QPoint(150, 6) << 0 << Qt::ArrowCursor;
     }
 
@@ -79,10 +79,11 @@ private Q_SLOTS:
         QFETCH(int, edges);
         QFETCH(Qt::CursorShape, cursor);
         // Under the band, a button that must still get the presses the band leaves.
-        auto frame = create("import QtQuick\nimport Corvane\nItem {\n width: 300; height: 150\n"
-                            " property int taps: 0\n"
-                            " MouseArea { anchors.fill: parent; onPressed: parent.taps++ }\n"
-                            " ResizeBand { objectName: \"band\"; anchors.fill: parent; windowManager: WindowManager }\n}");
+        auto frame
+            = create("import QtQuick\nimport Corvane\nItem {\n width: 300; height: 150\n"
+                     " property int taps: 0\n"
+                     " MouseArea { anchors.fill: parent; onPressed: parent.taps++ }\n"
+                     " ResizeBand { objectName: \"band\"; anchors.fill: parent; windowManager: WindowManager }\n}");
         QVERIFY(frame);
         auto *band = frame->findChild<QQuickItem *>("band");
         QVERIFY(band);
@@ -136,7 +137,8 @@ private Q_SLOTS:
                 Q_ARG(QVariant, stack->property("page")), Q_ARG(QVariant, QVariantMap()), Q_ARG(QVariant, immediate));
             return page.value<QQuickItem *>();
         };
-        const auto pop = [&](bool immediate) { QMetaObject::invokeMethod(stack.get(), "pop", Q_ARG(QVariant, immediate)); };
+        const auto pop
+            = [&](bool immediate) { QMetaObject::invokeMethod(stack.get(), "pop", Q_ARG(QVariant, immediate)); };
 
         QQuickItem *first = push(true);
         QVERIFY(first);

@@ -1,9 +1,9 @@
 #include "screens/home/connect_ring_gesture.h"
 
+#include "kit/cv_theme.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
 #include "state/app_state.h"
-#include "kit/cv_theme.h"
 
 #include <QLineF>
 #include <QWindow>

@@ -1,13 +1,13 @@
 #include "screens/home/home_view_model.h"
 
 #include "common/detached.h"
+#include "kit/cv_theme.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
 #include "screens/home/home_log.h"
 #include "screens/home/ping_badge.h"
 #include "screens/home/time_left.h"
 #include "state/app_state.h"
-#include "kit/cv_theme.h"
 
 #include <QPointer>
 

@@ -87,8 +87,7 @@ void RingFace::paint(QPainter *painter)
 
 void RingFace::paintBand(QPainter *painter) const
 {
-    const QRectF box(
-        (width() - m_bandSize) / 2, (height() - m_bandSize) / 2, m_bandSize, m_bandSize);
+    const QRectF box((width() - m_bandSize) / 2, (height() - m_bandSize) / 2, m_bandSize, m_bandSize);
     const qreal outer = m_bandSize / 2;
     const qreal inner = std::max(0.0, outer - bandThickness);
     QPainterPath band;

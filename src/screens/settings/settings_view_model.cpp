@@ -55,7 +55,8 @@ QList<RouteOption> SettingsViewModel::routeOptions() const
     QList<RouteOption> options {
         { RouteMode::smart, QStringLiteral("Умный"), QStringLiteral("советуем"), {}, QStringLiteral("accent"),
             QStringLiteral("sparkle"), false, {} },
-        { RouteMode::custom, QStringLiteral("Свой"), {}, {}, QStringLiteral("violet"), QStringLiteral("grid"), false, {} },
+        { RouteMode::custom, QStringLiteral("Свой"), {}, {}, QStringLiteral("violet"), QStringLiteral("grid"), false,
+            {} },
         { RouteMode::off, QStringLiteral("Выключен"), {}, {}, QStringLiteral("success"), QStringLiteral("lock"), false,
             {} },
     };
@@ -86,7 +87,8 @@ QList<SettingsTile> SettingsViewModel::tiles() const
     };
     if (state.isCorpAdmin())
         tiles.append({ QStringLiteral("employees"), QStringLiteral("Сотрудники"),
-            corpSubtitle(state.corpWards(), state.corpSeats()), QStringLiteral("violet"), QStringLiteral("people"), 0 });
+            corpSubtitle(state.corpWards(), state.corpSeats()), QStringLiteral("violet"), QStringLiteral("people"),
+            0 });
     if (state.account() && state.account()->isAdmin)
         tiles.append({ QStringLiteral("administration"), QStringLiteral("Админ-панель"),
             QStringLiteral("Статистика, серверы, заявки"), QStringLiteral("warning"), QStringLiteral("chart"), 0 });

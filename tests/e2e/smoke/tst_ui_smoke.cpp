@@ -84,8 +84,8 @@ private:
         // Kept beside the build for a person to look at.
         QFile::remove(QStringLiteral(CORVANE_BINARY_DIR "/ui-smoke-%1.png").arg(name));
         QFile::copy(shot, QStringLiteral(CORVANE_BINARY_DIR "/ui-smoke-%1.png").arg(name));
-        static const QRegularExpression pageLine(QStringLiteral("^corvane: first page (\\S+)$"),
-            QRegularExpression::MultilineOption);
+        static const QRegularExpression pageLine(
+            QStringLiteral("^corvane: first page (\\S+)$"), QRegularExpression::MultilineOption);
         return { pageLine.match(err).captured(1), QImage(shot) };
     }
 

@@ -46,10 +46,7 @@ private Q_SLOTS:
         QVERIFY2(opened.isEmpty(), qPrintable(opened));
     }
 
-    void cleanupTestCase()
-    {
-        m_application.reset();
-    }
+    void cleanupTestCase() { m_application.reset(); }
 
     void signsInAndSeesTheServers()
     {

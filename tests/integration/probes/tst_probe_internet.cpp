@@ -1,7 +1,7 @@
 #include "fake_clock.h"
+#include "probes/probe_internet.h"
 #include "raw_http_server.h"
 #include "virtual_run.h"
-#include "probes/probe_internet.h"
 
 #include <QTcpServer>
 #include <QtTest>

@@ -25,7 +25,10 @@ QImage paintItem(PaintedLook &item, QSizeF size)
     return image;
 }
 
-int alphaAt(const QImage &image, int x, int y) { return image.pixelColor(x, y).alpha(); }
+int alphaAt(const QImage &image, int x, int y)
+{
+    return image.pixelColor(x, y).alpha();
+}
 
 } // namespace
 
