@@ -83,7 +83,6 @@ private Q_SLOTS:
         click(named("tourNext"));
         QTRY_VERIFY(!tour->active());
         QVERIFY(m_state->tourDone());
-        scrollHomeToTop();
     }
 
     void settingsShowRouteModesAndTiles()
@@ -252,12 +251,6 @@ private:
         }
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         QTest::mouseClick(&m_view, Qt::LeftButton, {}, centre.toPoint());
-    }
-
-    void scrollHomeToTop()
-    {
-        if (QQuickItem *list = named("homeList"))
-            list->setProperty("contentY", 0);
     }
 
     QTemporaryDir m_dir;

@@ -31,14 +31,7 @@ template<typename T> T realAwait(RealClock &clock, QCoro::Task<T> task, Millis l
 // As above for a task without a value.
 inline void realAwait(RealClock &clock, QCoro::Task<> task, Millis limit = 10s)
 {
-    auto state = std::make_shared<AwaitState<bool>>();
-    driveToState<bool>(withTimeout(clock, std::move(task), limit), state);
-    while (!state->done)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    if (state->error)
-        std::rethrow_exception(state->error);
-    if (!*state->value)
-        throw std::runtime_error("did not finish within " + std::to_string(limit.count()) + " ms");
+    realAwait<bool>(clock, finished(std::move(task)), limit);
 }
 
 } // namespace corvane::test

@@ -2,13 +2,15 @@
 
 namespace corvane::test {
 
+QCoro::Task<bool> finished(QCoro::Task<> task)
+{
+    co_await std::move(task);
+    co_return true;
+}
+
 void syncAwait(FakeClock &clock, QCoro::Task<> task, Millis limit)
 {
-    auto wrapped = [](QCoro::Task<> t) -> QCoro::Task<bool> {
-        co_await std::move(t);
-        co_return true;
-    };
-    syncAwait<bool>(clock, wrapped(std::move(task)), limit);
+    syncAwait<bool>(clock, finished(std::move(task)), limit);
 }
 
 } // namespace corvane::test

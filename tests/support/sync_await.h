@@ -46,6 +46,9 @@ template<typename T> T syncAwait(FakeClock &clock, QCoro::Task<T> task, Millis l
     return std::move(*state->value);
 }
 
+// `task` with a value to wait for: true once it has ended.
+QCoro::Task<bool> finished(QCoro::Task<> task);
+
 // The same for a task without a result.
 void syncAwait(FakeClock &clock, QCoro::Task<> task, Millis limit = std::chrono::hours(1));
 

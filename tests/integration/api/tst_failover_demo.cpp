@@ -51,6 +51,23 @@ QString outcomeOf(RealClock &clock, QCoro::Task<HttpResponse> task)
     }
 }
 
+// A device that has never talked to the service, with its API client over
+// the demo service's domains.
+struct FreshDevice {
+    FreshDevice(const ServiceConfig &config, HttpClient &http, Clock &clock)
+        : endpoints(config)
+        , api(settings, secrets, endpoints, http, system, clock)
+    {
+        endpoints.init(settings);
+    }
+
+    FakeSettingsStore settings;
+    FakeSecretStore secrets;
+    FakeSystemInfo system;
+    Endpoints endpoints;
+    ApiClient api;
+};
+
 } // namespace
 
 class FailoverDemoTest : public QObject {
@@ -195,12 +212,8 @@ private slots:
     // API client makes on its own when only the current one is.
     void apiClientOverTheDemoService()
     {
-        FakeSettingsStore settings;
-        FakeSecretStore secrets;
-        FakeSystemInfo system;
-        Endpoints endpoints(m_config);
-        endpoints.init(settings);
-        ApiClient client(settings, secrets, endpoints, *m_http, system, m_clock);
+        FreshDevice device(m_config, *m_http, m_clock);
+        ApiClient &client = device.api;
 
         QVERIFY(setFaults({ "451", "451", "451" }));
         try {
@@ -209,13 +222,13 @@ private slots:
         } catch (const Failure &failure) {
             QCOMPARE(failure.sentence(), QStringLiteral("Нет связи с сервером — проверьте интернет"));
         }
-        QCOMPARE(endpoints.domain(), m_config.domains[0]);
+        QCOMPARE(device.endpoints.domain(), m_config.domains[0]);
 
         QVERIFY(setFaults({ "403", "none", "none" }));
         const Json loads = realAwait(m_clock, client.request("GET", QStringLiteral("/servers/load")), 10s);
         QVERIFY(loads.is_object());
-        QCOMPARE(endpoints.domain(), m_config.domains[1]);
-        QCOMPARE(settings.string(keys::apiDomain).value_or(QString()), m_config.domains[1]);
+        QCOMPARE(device.endpoints.domain(), m_config.domains[1]);
+        QCOMPARE(device.settings.string(keys::apiDomain).value_or(QString()), m_config.domains[1]);
     }
 
     // A refused code is the service's answer, whatever error group Qt puts
@@ -224,12 +237,8 @@ private slots:
     void wrongCodesAreTheServicesAnswer()
     {
         QVERIFY(setFaults({ "none", "none", "none" }));
-        FakeSettingsStore settings;
-        FakeSecretStore secrets;
-        FakeSystemInfo system;
-        Endpoints endpoints(m_config);
-        endpoints.init(settings);
-        ApiClient client(settings, secrets, endpoints, *m_http, system, m_clock);
+        FreshDevice device(m_config, *m_http, m_clock);
+        ApiClient &client = device.api;
         const QString email = QStringLiteral("first.time@corvane.test");
 
         realAwait(m_clock, client.requestCode(email), 10s);
@@ -242,7 +251,7 @@ private slots:
                 QCOMPARE(refused.detail(), QStringLiteral("Неверный код"));
             }
         }
-        QCOMPARE(endpoints.domain(), m_config.domains[0]);
+        QCOMPARE(device.endpoints.domain(), m_config.domains[0]);
         realAwait(m_clock, client.verifyCode(email, m_service.codeFor(email)), 10s);
         QVERIFY(client.token());
     }

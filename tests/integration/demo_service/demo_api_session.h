@@ -45,7 +45,7 @@ public:
 
     // The task's value; its failure is thrown.
     template<typename T> T run(QCoro::Task<T> task) { return realAwait(clock, std::move(task), limit); }
-    void run(QCoro::Task<> task) { realAwait(clock, finished(std::move(task)), limit); }
+    void run(QCoro::Task<> task) { realAwait(clock, std::move(task), limit); }
 
     // The status of the service's refusal, or 0 when `task` succeeds.
     template<typename T> int refusalOf(QCoro::Task<T> task)
@@ -67,12 +67,6 @@ public:
     FakeSystemInfo system;
 
 private:
-    static QCoro::Task<bool> finished(QCoro::Task<> task)
-    {
-        co_await std::move(task);
-        co_return true;
-    }
-
     ServiceConfig m_config;
     std::unique_ptr<QtHttpClient> m_http;
     std::unique_ptr<Endpoints> m_endpoints;
