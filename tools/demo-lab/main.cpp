@@ -160,7 +160,10 @@ public:
         const QString demoConfig = m_dir.filePath(QStringLiteral("demo-service.json"));
         m_demo = LabProcess::start(options.demoService,
             { QStringLiteral("--seed"), labSeed, QStringLiteral("--port"), QStringLiteral("0"),
-                QStringLiteral("--print-config"), demoConfig },
+                QStringLiteral("--print-config"), demoConfig,
+                // A person writing to support sees the staff answer a few
+                // seconds later, while the conversation is open.
+                QStringLiteral("--support-reply-after"), QStringLiteral("5000") },
             m_dir.path(), QProcessEnvironment::systemEnvironment(), &error);
         if (!m_demo || !waitForFile(demoConfig, *m_demo, startLimitMs))
             return QStringLiteral("the demo service did not start: ") + (m_demo ? m_demo->tail() : error);

@@ -18,7 +18,10 @@ std::optional<DemoOptions> parseOptions(const QStringList &arguments, QString *e
         QStringLiteral("Where to save the state on exit; it can seed the next run."), QStringLiteral("file"));
     const QCommandLineOption printConfig(QStringLiteral("print-config"),
         QStringLiteral("Where to write the client's development override."), QStringLiteral("file"));
-    parser.addOptions({ seed, port, address, stateOut, printConfig });
+    const QCommandLineOption supportReplyAfter(QStringLiteral("support-reply-after"),
+        QStringLiteral("Milliseconds after which the staff answer a user's message by themselves; 0: never."),
+        QStringLiteral("ms"), QStringLiteral("0"));
+    parser.addOptions({ seed, port, address, stateOut, printConfig, supportReplyAfter });
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
         return std::nullopt;
@@ -44,6 +47,13 @@ std::optional<DemoOptions> parseOptions(const QStringList &arguments, QString *e
     if (!options.address.setAddress(parser.value(address)) || !options.address.isLoopback()) {
         *error = QStringLiteral("refusing to listen on %1: only loopback addresses are allowed")
                      .arg(parser.value(address));
+        return std::nullopt;
+    }
+    bool delayOk = false;
+    options.supportReplyAfterMs = parser.value(supportReplyAfter).toInt(&delayOk);
+    if (!delayOk || options.supportReplyAfterMs < 0) {
+        *error = QStringLiteral("--support-reply-after: not a number of milliseconds: %1")
+                     .arg(parser.value(supportReplyAfter));
         return std::nullopt;
     }
     options.stateOutPath = parser.value(stateOut);

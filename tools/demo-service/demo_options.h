@@ -15,6 +15,9 @@ struct DemoOptions {
     quint16 port = 0;
     QString stateOutPath;
     QString printConfigPath;
+    // How long after a user writes the staff answer by themselves; 0 (the
+    // default, for tests that count messages): never.
+    int supportReplyAfterMs = 0;
 };
 
 // Empty with `error` set when the command line is unusable, including any

@@ -6,6 +6,7 @@
 #include "demo_support_answers.h"
 
 #include <QDateTime>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -113,10 +114,30 @@ void appendMessage(
 
 namespace {
 
+// The staff's own answer a while after a user wrote, so that a person trying
+// the demo sees a reply arrive in an open conversation.
+void answerLater(DemoState &state, qint64 ticketId)
+{
+    if (state.supportReplyAfterMs <= 0)
+        return;
+    QTimer::singleShot(state.supportReplyAfterMs, [&state, ticketId] {
+        for (DemoTicket &ticket : state.tickets) {
+            if (ticket.id != ticketId)
+                continue;
+            MessageInput answer;
+            answer.text = QStringLiteral("Спасибо, получили! Уже разбираемся и ответим здесь же.");
+            appendMessage(state, ticket, QStringLiteral("Поддержка"), true, answer);
+            ticket.status = QStringLiteral("in_progress");
+            ++ticket.unread;
+        }
+    });
+}
+
 void appendUserMessage(DemoState &state, DemoTicket &ticket, const DemoAccount &account, const MessageInput &input)
 {
     appendMessage(state, ticket, account.email, false, input);
     ticket.status = QStringLiteral("open");
+    answerLater(state, ticket.id);
 }
 
 DemoResponse reply(DemoState &state, DemoAccount &account, const DemoRequest &request, const QString &ticketId)
@@ -137,9 +158,8 @@ DemoResponse createTicket(DemoState &state, DemoAccount &account, const DemoRequ
     const std::optional<DemoJson> body = request.jsonObject();
     if (!body || !body->contains("subject") || !body->at("subject").is_string())
         return DemoResponse::detail(422, QStringLiteral("Укажите тему обращения"));
+    // An empty subject is the client's "no subject" (nothing or "Другое" chosen).
     const QString subject = QString::fromStdString(body->at("subject").get<std::string>()).trimmed();
-    if (subject.isEmpty())
-        return DemoResponse::detail(422, QStringLiteral("Укажите тему обращения"));
     const bool diagnosticsGiven = body->contains("diagnostics") && !body->at("diagnostics").is_null();
     if (diagnosticsGiven && !body->at("diagnostics").is_object())
         return DemoResponse::detail(422, QStringLiteral("Диагностика должна быть объектом"));

@@ -171,6 +171,9 @@ struct DemoState {
     QMap<QString, QByteArray> supportFiles;
     QList<DemoCorporation> corporations;
     DemoAdminRecords admin;
+    // Not part of the saved state: how long after a user writes the staff
+    // answer by themselves, 0 for never.
+    int supportReplyAfterMs = 0;
 
     // Instants may be written relative to `now` ({"days": 30}); throws
     // DemoStateError naming the first bad value.

@@ -44,6 +44,7 @@ int main(int argc, char **argv)
     std::optional<DemoState> state = loadStateFile(options->seedPath, QDateTime::currentSecsSinceEpoch(), &error);
     if (!state)
         return failWith(error);
+    state->supportReplyAfterMs = options->supportReplyAfterMs;
     if (!quitOnTerminationSignals(&error))
         return failWith(error);
 

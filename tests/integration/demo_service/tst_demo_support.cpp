@@ -70,7 +70,11 @@ private slots:
     void seededThreadWithPicture()
     {
         const QJsonArray tickets = get(QStringLiteral("/support/tickets"), m_demo).object().value("result").toArray();
-        QCOMPARE(tickets.size(), 1);
+        // Newest first, one in each status.
+        QStringList statuses;
+        for (const QJsonValue &each : tickets)
+            statuses << each.toObject().value("status").toString();
+        QCOMPARE(statuses, QStringList({ "in_progress", "open", "resolved" }));
         const QJsonObject ticket = tickets.first().toObject();
         QCOMPARE(ticket.value("id").toInt(), 31);
         QCOMPARE(ticket.value("unread").toInt(), 2);
@@ -117,7 +121,7 @@ private slots:
         QCOMPARE(post(threadPath + "/messages", { { "text", "Уже неактуально" } }, m_demo).status, 200);
 
         const QJsonArray tickets = get(QStringLiteral("/support/tickets"), m_demo).object().value("result").toArray();
-        QCOMPARE(tickets.size(), 2);
+        QCOMPARE(tickets.size(), 4);
         QCOMPARE(tickets.first().toObject().value("id").toInt(), id); // newest first
 
         m_service->stop(); // saves the state
@@ -147,7 +151,6 @@ private slots:
         QTest::addRow("picture that is not Base64") << reply << QJsonObject { { "image", "***" } };
         QTest::addRow("picture as a list") << reply << QJsonObject { { "image", QJsonArray { 1 } } };
         QTest::addRow("ticket without subject") << create << QJsonObject { { "text", "Привет" } };
-        QTest::addRow("ticket with blank subject") << create << QJsonObject { { "subject", " " }, { "text", "x" } };
         QTest::addRow("diagnostics as a text")
             << create << QJsonObject { { "subject", "s" }, { "text", "x" }, { "diagnostics", "all fine" } };
     }
@@ -160,8 +163,36 @@ private slots:
         QCOMPARE(answer.status, 422);
         QVERIFY(!answer.detail().isEmpty());
         // Nothing was added.
-        QCOMPARE(get(QStringLiteral("/support/tickets"), m_demo).object().value("result").toArray().size(), 1);
+        QCOMPARE(get(QStringLiteral("/support/tickets"), m_demo).object().value("result").toArray().size(), 3);
         QCOMPARE(get(QStringLiteral("/support/tickets/31"), m_demo).object().value("messages").toArray().size(), 3);
+    }
+
+    // The client sends "" when no subject (or "Другое") was chosen.
+    void blankSubjectIsNoSubject()
+    {
+        const DemoAnswer created
+            = post(QStringLiteral("/support/tickets"), { { "subject", " " }, { "text", "Что-то странное" } }, m_demo);
+        QCOMPARE(created.status, 200);
+        QCOMPARE(created.object().value("subject").toString(), QString());
+    }
+
+    // Asked to, the staff answer a user's message by themselves a while
+    // later, and the ticket counts it as unread.
+    void staffAnswerByThemselvesWhenAsked()
+    {
+        m_service->stop();
+        QVERIFY(start({ QStringLiteral("--seed"), demoSeedPath(), QStringLiteral("--support-reply-after"),
+            QStringLiteral("100") }));
+        m_demo = signedIn(*m_service, *m_client, demoEmail);
+        QVERIFY(!m_demo.isEmpty());
+        QCOMPARE(post(QStringLiteral("/support/tickets/30/messages"), { { "text", "Всё ещё медленно" } }, m_demo).status,
+            200);
+        const auto thread = [this] { return get(QStringLiteral("/support/tickets/30"), m_demo).object(); };
+        QVERIFY(QTest::qWaitFor([&] { return thread().value("messages").toArray().size() == 3; }, 30000));
+        const QJsonObject answer = thread().value("messages").toArray().last().toObject();
+        QVERIFY(answer.value("from_admin").toBool());
+        QCOMPARE(answer.value("author").toString(), QStringLiteral("Поддержка"));
+        QCOMPARE(thread().value("ticket").toObject().value("status").toString(), QStringLiteral("in_progress"));
     }
 
     void threadsAndPicturesArePrivate()
@@ -198,15 +229,15 @@ private slots:
             200);
         const QJsonObject summary = get(QStringLiteral("/admin/support/summary"), staff).object();
         QCOMPARE(summary.value("in_progress").toInt(), 1);
-        QCOMPARE(summary.value("open").toInt(), 1);
-        QCOMPARE(summary.value("unread").toInt(), 1);
+        QCOMPARE(summary.value("open").toInt(), 2);
+        QCOMPARE(summary.value("unread").toInt(), 2);
 
-        QCOMPARE(ids("?status=all&q="), (QList<int> { 32, 31 }));
-        QCOMPARE(ids("?status=open&q="), QList<int> { 32 });
-        QCOMPARE(ids("?status=all&q=%D0%BE%D0%BF%D0%BB%D0%B0%D1%82%D0%B0"), QList<int> { 32 }); // "оплата"
+        QCOMPARE(ids("?status=all&q="), (QList<int> { 32, 31, 30, 29 }));
+        QCOMPARE(ids("?status=open&q="), (QList<int> { 32, 30 }));
+        QCOMPARE(ids("?status=all&q=%D0%BE%D0%BF%D0%BB%D0%B0%D1%82%D0%B0"), (QList<int> { 32, 29 })); // "оплата"
         QCOMPARE(ids("?status=all&q=%D0%BD%D0%B5+%D0%BE%D1%82%D0%BA%D1%80%D1%8B%D0%B2%D0%B0%D0%B5%D1%82%D1%81%D1%8F"),
             QList<int> { 31 }); // "не открывается", the space as "+"
-        QCOMPARE(ids("?status=all&q=demo%40corvane"), (QList<int> { 32, 31 }));
+        QCOMPARE(ids("?status=all&q=demo%40corvane"), (QList<int> { 32, 31, 30, 29 }));
 
         const QJsonObject thread = get(QStringLiteral("/admin/support/tickets/32"), staff).object();
         QCOMPARE(thread.value("user").toObject().value("email").toString(), QStringLiteral("demo@corvane.test"));
@@ -218,7 +249,7 @@ private slots:
 
         QCOMPARE(
             post(QStringLiteral("/admin/support/tickets/32/status"), { { "status", "resolved" } }, staff).status, 200);
-        QCOMPARE(ids("?status=resolved&q="), QList<int> { 32 });
+        QCOMPARE(ids("?status=resolved&q="), (QList<int> { 32, 29 }));
         QCOMPARE(
             post(QStringLiteral("/admin/support/tickets/32/status"), { { "status", "closed" } }, staff).status, 422);
         QCOMPARE(post(QStringLiteral("/admin/support/tickets/999/messages"), { { "text", "?" } }, staff).status, 404);
