@@ -237,8 +237,8 @@ void Application::createState()
     p.lifecycle = std::make_unique<QtAppLifecycle>(m_host.view, p.clock);
     p.prober = std::make_unique<SocketServerProber>(p.clock);
     const EngineContext engineContext { p.clock, *p.processes, p.service, p.paths };
-    p.state = std::make_unique<AppState>(AppStateContext { *p.api, *p.prefs, p.clock, p.system, p.desktop, *p.lifecycle,
-        *p.prober, [engineContext] { return VpnEngine::forPlatform(engineContext); } });
+    p.state = std::make_unique<AppState>(AppStateContext { *p.api, *p.prefs, p.clock, p.system, p.desktop, p.service,
+        *p.lifecycle, *p.prober, [engineContext] { return VpnEngine::forPlatform(engineContext); } });
 }
 
 QCoro::Task<bool> Application::mountRootView(QQmlComponent &ahead)

@@ -193,7 +193,7 @@ ServiceConfig ServiceConfig::builtIn()
     config.blockedServiceDomains = { QStringLiteral("domain:googlevideo.com"), QStringLiteral("domain:ytimg.com"),
         QStringLiteral("domain:viber.com"), QStringLiteral("domain:sms-activate.org") };
     config.webAddress = QStringLiteral("corvane.app");
-    config.supportBotHandle = QStringLiteral("@corvane_support_bot");
+    config.supportBotHandle = QStringLiteral("corvane_support_bot");
     config.supportBotLink = QStringLiteral("https://t.me/corvane_support_bot");
     config.crashReportUrl = QStringLiteral(CORVANE_CRASH_REPORT_URL);
     return config;

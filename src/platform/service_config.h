@@ -42,6 +42,8 @@ struct ServiceConfig {
     QStringList blockedServiceDomains;
     // The service's web address as written in user-facing sentences.
     QString webAddress;
+    // The support bot's Telegram name without the at sign, which the support
+    // page writes before it; empty hides the bot. Its chat opens at the link.
     QString supportBotHandle;
     QString supportBotLink;
     // Empty turns crash reporting off.

@@ -30,6 +30,7 @@ class Desktop;
 class ServerProber;
 class SettingsStore;
 class SystemInfo;
+struct ServiceConfig;
 
 // Everything AppState needs from outside; all of it outlives the state.
 struct AppStateContext {
@@ -38,6 +39,7 @@ struct AppStateContext {
     Clock &clock;
     SystemInfo &system;
     Desktop &desktop;
+    const ServiceConfig &service;
     AppLifecycle &lifecycle;
     ServerProber &prober;
     std::function<std::unique_ptr<VpnEngine>()> createEngine;
@@ -81,6 +83,8 @@ public:
     // The application's one clock, for the screens' own timers and dates.
     Clock &clock() const { return m_clock; }
     SystemInfo &system() const { return m_system; }
+    // The deployment's constants, for what the screens link to.
+    const ServiceConfig &service() const { return m_service; }
 
     // Read-only views, recomputed on every read.
     bool isAuthorized() const;
@@ -211,6 +215,7 @@ private:
     Clock &m_clock;
     SystemInfo &m_system;
     Desktop &m_desktop;
+    const ServiceConfig &m_service;
     ServerProber &m_prober;
     std::unique_ptr<VpnEngine> m_engine;
     QMetaObject::Connection m_statusSub;

@@ -79,7 +79,7 @@ struct World {
     {
         endpoints.init(prefs);
         state = std::make_unique<AppState>(
-            AppStateContext { api, prefs, clock, system, desktop, lifecycle, prober, [this] {
+            AppStateContext { api, prefs, clock, system, desktop, service, lifecycle, prober, [this] {
                                  auto made = std::make_unique<FakeVpnEngine>(clock);
                                  engine = made.get();
                                  return made;
