@@ -450,6 +450,15 @@ private Q_SLOTS:
             << "bytes 89504e470d0a00ff";
         QTest::addRow("query and fragment characters stay in the name") << "a?b#c" << 200 << "/support/files/a%3Fb%23c"
                                                                         << "bytes 89504e470d0a00ff";
+        QTest::addRow("escapes in the name are sent as text, never decoded")
+            << "%2F..%2Fauth" << 200 << "/support/files/%252F..%252Fauth"
+            << "bytes 89504e470d0a00ff";
+        QTest::addRow("encoded dots stay a name") << "%2e%2e" << 200 << "/support/files/%252e%252e"
+                                                  << "bytes 89504e470d0a00ff";
+        QTest::addRow("a lone percent sign") << "100%" << 200 << "/support/files/100%25"
+                                             << "bytes 89504e470d0a00ff";
+        QTest::addRow("a backslash stays in the name") << "..\\auth" << 200 << "/support/files/..%5Cauth"
+                                                       << "bytes 89504e470d0a00ff";
     }
     void supportFile()
     {
