@@ -218,4 +218,26 @@ void SupportChatModel::dropPicture()
     Q_EMIT composerChanged();
 }
 
+void SupportChatModel::pickPicture()
+{
+    pickPictureTask();
+}
+
+QCoro::Task<> SupportChatModel::pickPictureTask()
+{
+    if (m_picking || m_sending || !m_context.pickPicture)
+        co_return;
+    m_picking = true;
+    // The page may close while the file dialog is open.
+    QPointer<SupportChatModel> self(this);
+    const SupportPicturePick pick = co_await m_context.pickPicture();
+    if (!self)
+        co_return;
+    m_picking = false;
+    if (!pick.notice.isEmpty())
+        Q_EMIT failed(pick.notice);
+    if (pick.bytes)
+        attachPicture(*pick.bytes);
+}
+
 } // namespace corvane

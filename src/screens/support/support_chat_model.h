@@ -3,6 +3,7 @@
 #include "api/records/support_thread.h"
 #include "platform/clock.h"
 #include "screens/support/support_message_list.h"
+#include "screens/support/support_picture_pick.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
@@ -28,6 +29,8 @@ struct SupportChatContext {
     // Optional: run after every successful load, in this order.
     std::function<void(const SupportThread &)> onThread;
     std::function<void()> onLoaded;
+    // Asks the user for a picture (the file dialog and its 4 MiB rule).
+    std::function<QCoro::Task<SupportPicturePick>()> pickPicture;
 };
 
 // A ticket's conversation: its messages, loaded at start, every 15 seconds
@@ -106,6 +109,10 @@ public:
     // the preview's close button.
     Q_INVOKABLE void attachPicture(const QByteArray &bytes);
     Q_INVOKABLE void dropPicture();
+    // The composer's picture button: the picker's picture is attached, its
+    // refusal announced by `failed`. Nothing while sending or picking.
+    Q_INVOKABLE void pickPicture();
+    QCoro::Task<> pickPictureTask();
 
 Q_SIGNALS:
     // The thread shown, or how its loading went.
@@ -123,6 +130,7 @@ private:
     void take(SupportThread thread);
 
     SupportChatContext m_context;
+    bool m_picking = false;
     SupportMessageList m_messages;
     PeriodicTimer m_poll;
     std::optional<SupportThread> m_thread;

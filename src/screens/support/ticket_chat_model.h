@@ -5,12 +5,15 @@
 namespace corvane {
 
 class ApiClient;
+class Desktop;
 
 // What the user's ticket page needs from the application; all of it
 // outlives the model.
 struct TicketChatContext {
     ApiClient &api;
     Clock &clock;
+    // Where the user picks a picture.
+    Desktop &desktop;
     // Refreshes the unread support count; reports its own failures.
     std::function<QCoro::Task<>()> refreshSupport;
 };

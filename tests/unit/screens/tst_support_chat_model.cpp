@@ -95,6 +95,7 @@ struct ChatRig {
                                                                << QStringLiteral("thread of %1").arg(t.messages.size());
                                                        },
                                                        [s = support] { s->events << QStringLiteral("loaded"); },
+                                                       {},
                                                    },
             clock);
     }

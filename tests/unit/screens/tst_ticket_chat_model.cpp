@@ -1,8 +1,12 @@
 #include "app_state_world.h"
 #include "screens/support/ticket_chat_model.h"
+#include "sync_await.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace corvane;
@@ -40,7 +44,7 @@ struct TicketRig {
         auto &state = world.start();
         world.clock.runUntilIdle();
         model = std::make_unique<TicketChatModel>(
-            TicketChatContext { world.api, world.clock, [&state] { return state.refreshSupport(); } });
+            TicketChatContext { world.api, world.clock, world.desktop, [&state] { return state.refreshSupport(); } });
     }
     ~TicketRig()
     {
@@ -121,6 +125,37 @@ private Q_SLOTS:
         rig.world.clock.advance(2s);
         QCOMPARE(rig.model->ticket().value("subject").toString(), "Второе");
         QCOMPARE(rig.model->messages().rowCount(), 3);
+    }
+
+    // The composer's picture button goes through the desktop's file dialog
+    // and the 4 MiB rule.
+    void picksThePictureThroughTheDesktop_data()
+    {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<bool>("attached");
+        QTest::addColumn<QString>("notice");
+        QTest::addRow("4 MiB is attached") << qint64(4194304) << true << QString();
+        QTest::addRow("one byte more is refused")
+            << qint64(4194305) << false << QStringLiteral("Картинка больше 4 МБ — выберите поменьше");
+    }
+    void picksThePictureThroughTheDesktop()
+    {
+        QFETCH(qint64, bytes);
+        QFETCH(bool, attached);
+        QFETCH(QString, notice);
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("shot.png")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(bytes));
+        file.close();
+        TicketRig rig;
+        rig.world.desktop.pickedFile = file.fileName();
+        QSignalSpy failed(rig.model.get(), &SupportChatModel::failed);
+        syncAwait(rig.world.clock, rig.model->pickPictureTask());
+        QCOMPARE(rig.model->hasPicture(), attached);
+        QCOMPARE(failed.size(), notice.isEmpty() ? 0 : 1);
+        if (!notice.isEmpty())
+            QCOMPARE(failed[0][0].toString(), notice);
     }
 };
 
