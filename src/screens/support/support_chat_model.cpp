@@ -35,7 +35,9 @@ QString SupportChatModel::statusLabel() const
 
 QString SupportChatModel::statusColor() const
 {
-    return m_thread ? supportStatusLook(m_thread->ticket.status).colorRole : QString();
+    // A colour role even before the thread is known, so the chip always
+    // has a colour to fade from.
+    return supportStatusLook(m_thread ? m_thread->ticket.status : QString()).colorRole;
 }
 
 bool SupportChatModel::noteVisible() const
