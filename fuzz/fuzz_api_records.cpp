@@ -40,6 +40,14 @@ template<typename Record> void single(const Json &answer)
     (void)Record::fromJson(answer);
 }
 
+// Support records date what they cannot read at the answer's arrival.
+const QDateTime kReceived = QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
+
+template<typename Record> void supportRecord(const Json &answer)
+{
+    (void)Record::fromJson(answer, kReceived);
+}
+
 void account(const Json &answer)
 {
     const Account read = Account::fromJson(answer);
@@ -61,7 +69,7 @@ void announcement(const Json &answer)
 void supportTickets(const Json &answer)
 {
     for (const Json &item : supportObjects(answer, "result"))
-        (void)SupportTicket::fromJson(item, QDateTime::fromSecsSinceEpoch(0, Qt::UTC));
+        (void)SupportTicket::fromJson(item, kReceived);
 }
 
 // The loads and the extra links are read in place by their calls; their
@@ -83,8 +91,8 @@ const std::function<void(const Json &)> readers[] = {
     announcement,
     single<SupportSummary>,
     supportTickets,
-    single<SupportTicket>,
-    single<SupportThread>,
+    supportRecord<SupportTicket>,
+    supportRecord<SupportThread>,
     single<CorpInfo>,
     eachListed<CorpWard>,
     eachListed<CorpDevice>,
