@@ -72,7 +72,7 @@ Item {
                 visible: bubble.image !== ""
                 name: bubble.image
                 viewerParent: bubble.viewerParent
-                width: Math.min(implicitWidth, column.width > 0 ? bubble.widest - 2 * bubble.padding : implicitWidth)
+                width: Math.min(implicitWidth, bubble.widest - 2 * bubble.padding)
             }
             TextEdit {
                 visible: bubble.text !== ""

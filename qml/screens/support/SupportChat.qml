@@ -26,7 +26,7 @@ Item {
         anchors.centerIn: parent
         width: 28
         height: 28
-        visible: !chat.model.hasThread && !chat.model.failedToLoad
+        visible: chat.model.loading
     }
 
     Column {
@@ -34,7 +34,7 @@ Item {
         anchors.centerIn: parent
         width: Math.min(parent.width - 48, 420)
         spacing: 10
-        visible: !chat.model.hasThread && chat.model.failedToLoad
+        visible: chat.model.failedToLoad
 
         LineIcon {
             anchors.horizontalCenter: parent.horizontalCenter
