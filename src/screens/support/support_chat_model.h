@@ -3,6 +3,7 @@
 #include "api/records/support_thread.h"
 #include "platform/clock.h"
 #include "screens/support/support_message_list.h"
+#include "screens/support/support_picture_pick.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
@@ -28,6 +29,8 @@ struct SupportChatContext {
     // Optional: run after every successful load, in this order.
     std::function<void(const SupportThread &)> onThread;
     std::function<void()> onLoaded;
+    // Asks the user for a picture for the composer; none: no picture button.
+    std::function<QCoro::Task<SupportPicturePick>()> pickPicture;
 };
 
 // A ticket's conversation: its messages, loaded at start, every 15 seconds
@@ -45,6 +48,7 @@ class SupportChatModel : public QObject {
     // No thread yet and the load failed: `error` with "Повторить".
     Q_PROPERTY(bool failedToLoad READ failedToLoad NOTIFY changed)
     Q_PROPERTY(QString error READ error NOTIFY changed)
+    Q_PROPERTY(QString retryText READ retryText CONSTANT)
     Q_PROPERTY(bool hasThread READ hasThread NOTIFY changed)
     Q_PROPERTY(QString statusLabel READ statusLabel NOTIFY changed)
     Q_PROPERTY(QString statusColor READ statusColor NOTIFY changed)
@@ -74,6 +78,7 @@ public:
     bool loading() const { return !m_thread && m_error.isEmpty(); }
     bool failedToLoad() const { return !m_thread && !m_error.isEmpty(); }
     QString error() const { return m_error; }
+    QString retryText() const { return QStringLiteral("Повторить"); }
     bool hasThread() const { return m_thread.has_value(); }
     QString statusLabel() const;
     QString statusColor() const;
@@ -106,6 +111,10 @@ public:
     // the preview's close button.
     Q_INVOKABLE void attachPicture(const QByteArray &bytes);
     Q_INVOKABLE void dropPicture();
+    // The picture button: asks for a picture and attaches it; a refused file
+    // is announced by `failed`. Not while sending or already asking.
+    Q_INVOKABLE void pickPicture();
+    QCoro::Task<> pickPictureTask();
 
 Q_SIGNALS:
     // The thread shown, or how its loading went.
@@ -115,7 +124,8 @@ Q_SIGNALS:
     // The number of messages changed: the list should show its end once
     // the next frame is drawn.
     void scrollToEndRequested();
-    // A message could not be sent; the text is for the notices.
+    // A message could not be sent, or a picked file was refused; the text
+    // is for the notices.
     void failed(const QString &text);
 
 private:
@@ -131,6 +141,7 @@ private:
     std::optional<QByteArray> m_picture;
     QImage m_preview;
     bool m_sending = false;
+    bool m_picking = false;
     // Bumped by restart(): loads begun for the conversation shown before
     // change nothing when they end.
     quint64 m_generation = 0;

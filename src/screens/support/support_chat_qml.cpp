@@ -18,7 +18,8 @@ AppState &appState()
 TicketChatContext ticketContext()
 {
     AppState &state = appState();
-    return TicketChatContext { state.api(), state.clock(), [&state] { return state.refreshSupport(); } };
+    return TicketChatContext { state.api(), state.clock(), [&state] { return state.refreshSupport(); },
+        state.desktop() };
 }
 
 // The cache belongs to the state, made at the first picture shown: it lives

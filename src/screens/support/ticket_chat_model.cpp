@@ -27,6 +27,7 @@ SupportChatContext TicketChatModel::chatContext(TicketChatContext context, Ticke
     // Only the pointer is kept here: the model is still being built. The id
     // is read as each request starts.
     ApiClient &api = context.api;
+    Desktop &desktop = context.desktop;
     return SupportChatContext {
         [self, &api] { return api.supportThread(self->m_ticketId); },
         [self, &api](QString text, std::optional<QByteArray> picture) -> QCoro::Task<> {
@@ -35,6 +36,7 @@ SupportChatContext TicketChatModel::chatContext(TicketChatContext context, Ticke
         false,
         {},
         [refresh = context.refreshSupport] { runDetached(refresh(), lcTicketChat(), "support refresh"); },
+        [&desktop] { return pickSupportImage(desktop); },
     };
 }
 

@@ -5,6 +5,7 @@
 namespace corvane {
 
 class ApiClient;
+class Desktop;
 
 // What the user's ticket page needs from the application; all of it
 // outlives the model.
@@ -13,6 +14,8 @@ struct TicketChatContext {
     Clock &clock;
     // Refreshes the unread support count; reports its own failures.
     std::function<QCoro::Task<>()> refreshSupport;
+    // Where the picture button's file dialog opens.
+    Desktop &desktop;
 };
 
 // The conversation of one of the user's own tickets. It starts once the

@@ -95,6 +95,8 @@ struct ChatRig {
                                                                << QStringLiteral("thread of %1").arg(t.messages.size());
                                                        },
                                                        [s = support] { s->events << QStringLiteral("loaded"); },
+                                                       // The picture button is the ticket page's.
+                                                       {},
                                                    },
             clock);
     }

@@ -185,7 +185,8 @@ private Q_SLOTS:
             }
             thread.messages << message;
         }
-        SupportChatModel chat(SupportChatContext { [thread] { return answer(thread); }, {}, false, {}, {} }, rig.clock);
+        SupportChatModel chat(
+            SupportChatContext { [thread] { return answer(thread); }, {}, false, {}, {}, {} }, rig.clock);
         chat.start();
         FakeClock::flushEvents();
         const SupportMessageList &list = chat.messages();

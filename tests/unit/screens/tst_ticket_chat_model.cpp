@@ -3,6 +3,8 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace corvane;
@@ -40,7 +42,7 @@ struct TicketRig {
         auto &state = world.start();
         world.clock.runUntilIdle();
         model = std::make_unique<TicketChatModel>(
-            TicketChatContext { world.api, world.clock, [&state] { return state.refreshSupport(); } });
+            TicketChatContext { world.api, world.clock, [&state] { return state.refreshSupport(); }, world.desktop });
     }
     ~TicketRig()
     {
@@ -104,6 +106,40 @@ private Q_SLOTS:
         QCOMPARE(asked,
             (QStringList { "GET /support/tickets/7", "POST /support/tickets/7/messages", "GET /support/tickets/7" }));
         QCOMPARE(QJsonDocument::fromJson(body).object(), (QJsonObject { { "text", "Спасибо" } }));
+    }
+
+    // The picture button asks the desktop's file dialog; what it refuses is
+    // announced for the notices and nothing is attached.
+    void thePictureButtonAttachesWhatThePickerGives_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("attached");
+        QTest::addColumn<QString>("notice");
+        QTest::addRow("a screenshot") << qint64(2048) << true << "";
+        QTest::addRow("one byte over 4 MiB")
+            << qint64(4 * 1024 * 1024 + 1) << false << "Картинка больше 4 МБ — выберите поменьше";
+        QTest::addRow("the dialog cancelled") << qint64(-1) << false << "";
+    }
+    void thePictureButtonAttachesWhatThePickerGives()
+    {
+        QFETCH(qint64, size);
+        TicketRig rig;
+        QTemporaryDir dir;
+        if (size >= 0) {
+            QFile file(dir.filePath("shot.png"));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(QByteArray(size, 'p')) == size);
+            rig.world.desktop.pickedFile = file.fileName();
+        }
+        QSignalSpy failed(rig.model.get(), &SupportChatModel::failed);
+        rig.model->pickPicture();
+        rig.world.clock.runUntilIdle();
+        QTEST(rig.model->hasPicture(), "attached");
+        QFETCH(QString, notice);
+        QCOMPARE(failed.size(), notice.isEmpty() ? 0 : 1);
+        if (!notice.isEmpty())
+            QCOMPARE(failed.first().first().toString(), notice);
+        if (rig.model->hasPicture())
+            QCOMPARE(rig.model->picture()->size(), size);
     }
 
     // A slow answer for the ticket shown before never replaces the new one.
