@@ -59,13 +59,16 @@ void registerQmlTypes()
 // Declared in the order they are built; destroyed in reverse, so nothing
 // outlives what it refers to.
 struct Application::Parts {
-    explicit Parts(Clock *given)
-        : clock(given ? *given : ownClock)
+    Parts(Clock *givenClock, Desktop *givenDesktop)
+        : clock(givenClock ? *givenClock : ownClock)
+        , desktop(givenDesktop ? *givenDesktop : ownDesktop)
     {
     }
 
     RealClock ownClock;
     Clock &clock;
+    QtDesktop ownDesktop;
+    Desktop &desktop;
     Paths paths = Paths::fromSystem();
     ServiceConfig service;
     std::unique_ptr<QtWindowManager> windowManager;
@@ -75,7 +78,6 @@ struct Application::Parts {
     std::unique_ptr<Endpoints> endpoints;
     std::unique_ptr<QtHttpClient> http;
     QtSystemInfo system;
-    QtDesktop desktop;
     std::unique_ptr<QtProcessRunner> processes;
     std::unique_ptr<SocketServerProber> prober;
     std::unique_ptr<ApiClient> api;
@@ -84,7 +86,7 @@ struct Application::Parts {
 
 Application::Application(HostContext host)
     : m_host(std::move(host))
-    , m_parts(std::make_unique<Parts>(m_host.clock))
+    , m_parts(std::make_unique<Parts>(m_host.clock, m_host.desktop))
 {
     // A window lays out all its text again at its next frame whenever the
     // font database changes. The bundled fonts are all in before the root

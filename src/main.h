@@ -12,6 +12,7 @@ class QQuickView;
 namespace corvane {
 
 class Clock;
+class Desktop;
 
 // What the host program hands to the application library: its arguments
 // (passed on, read by nothing here) and the window with its QML engine.
@@ -23,6 +24,10 @@ struct HostContext {
     // The one clock of every wait and date; the real one unless a test runs
     // the application in virtual time. Outlives the application.
     Clock *clock = nullptr;
+    // The browser, clipboard and file dialog; the system's own unless a test
+    // answers for them (a file dialog cannot be driven from a test).
+    // Outlives the application.
+    Desktop *desktop = nullptr;
 };
 
 // The application library's entry point. It owns every long-lived object of

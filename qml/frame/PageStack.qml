@@ -23,20 +23,34 @@ FocusScope {
     // Returns the new page, or null when the component could not make one.
     function push(component, properties, immediate) {
         settle()
-        const page = component.createObject(stack, properties || {})
-        if (!page) {
-            console.error("page not created:", component.errorString())
+        const page = create(component, properties)
+        if (!page)
             return null
-        }
-        page.width = Qt.binding(() => stack.width)
-        page.height = Qt.binding(() => stack.height)
-        if ("pageStack" in page)
-            page.pageStack = stack
         const below = currentItem
         stacked = stacked.concat([page])
         page.focus = true
         if (below)
             slide(page, width, below, -width, () => { below.visible = false }, immediate)
+        return page
+    }
+
+    // Puts a new page in place of the top one, which slides out as the new
+    // one slides in, as if the new one had been pushed; back from the new
+    // page leads to the page under the old one. Returns the new page, or
+    // null (leaving the stack as it was). The component must not be one
+    // declared inside the old page: a page made in that page's context stops
+    // working once the old page is gone.
+    function replace(component, properties) {
+        if (stacked.length < 1)
+            return push(component, properties)
+        settle()
+        const page = create(component, properties)
+        if (!page)
+            return null
+        const old = currentItem
+        stacked = stacked.slice(0, -1).concat([page])
+        page.focus = true
+        slide(page, width, old, -width, () => { old.visible = false; old.destroy() })
         return page
     }
 
@@ -51,6 +65,19 @@ FocusScope {
         below.visible = true
         below.focus = true
         slide(below, -width, top, width, () => { top.visible = false; top.destroy() }, immediate)
+    }
+
+    function create(component, properties) {
+        const page = component.createObject(stack, properties || {})
+        if (!page) {
+            console.error("page not created:", component.errorString())
+            return null
+        }
+        page.width = Qt.binding(() => stack.width)
+        page.height = Qt.binding(() => stack.height)
+        if ("pageStack" in page)
+            page.pageStack = stack
+        return page
     }
 
     function clear() {

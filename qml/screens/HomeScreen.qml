@@ -10,9 +10,10 @@ AuroraBackground {
     signal settingsRequested()
     readonly property HomeViewModel model: HomeViewModel {}
     readonly property PullRefreshGesture pull: PullRefreshGesture {
-        home: screen.model
         contentY: scroller.contentY
         dragging: scroller.dragging
+        refreshing: screen.model.refreshing
+        onRefreshRequested: screen.model.refresh()
     }
 
     tint: model.statusColor
@@ -102,15 +103,8 @@ AuroraBackground {
         }
     }
 
-    Spinner {
-        objectName: "refreshIndicator"
-        visible: screen.pull.indicatorShown
-        anchors.horizontalCenter: parent.horizontalCenter
-        y: screen.pull.indicatorY
-        width: screen.pull.indicatorSize
-        height: screen.pull.indicatorSize
-        color: CvTheme.accent
-        opacity: screen.pull.indicatorOpacity
+    PullRefreshSpinner {
+        gesture: screen.pull
     }
 
     ServerSheet {

@@ -30,12 +30,17 @@ AuroraBackground {
                 view.pop()
         }
         function onDirectAppsRequested() { screen.open(directAppsPage, {}) }
+        function onSupportRequested() { screen.open(supportPage, {}) }
         function onComingSoonRequested(title, note) { screen.open(comingSoonPage, { title: title, note: note }) }
     }
 
     Component {
         id: directAppsPage
         DirectAppsPage { model: screen.model }
+    }
+    Component {
+        id: supportPage
+        SupportScreen {}
     }
     Component {
         id: comingSoonPage

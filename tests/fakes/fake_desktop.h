@@ -17,7 +17,13 @@ public:
     }
     void setClipboardText(const QString &text) override { clipboard = text; }
     QString clipboardText() const override { return clipboard; }
-    QCoro::Task<std::optional<QString>> pickImageFile() override { co_return pickedFile; }
+    QCoro::Task<std::optional<QString>> pickImageFile() override
+    {
+        // A copy: GCC 12 moves from a member named in co_return, which would
+        // leave an empty path for the next ask.
+        const std::optional<QString> answer = pickedFile;
+        co_return answer;
+    }
     void hapticFeedback() override { ++haptics; }
     void subscribePushTopic(const QString &topic) override { pushCalls << "subscribe " + topic; }
     void unsubscribePushTopic(const QString &topic) override { pushCalls << "unsubscribe " + topic; }

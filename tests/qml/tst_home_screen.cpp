@@ -174,11 +174,7 @@ private Q_SLOTS:
         // A short pull springs back and asks nothing; a long one refreshes.
         for (const int pull : { 40, 220 }) {
             const QPoint from(m_view.width() / 2, int(item("statusHeading")->mapToScene(QPointF(0, 0)).y()));
-            QTest::mousePress(&m_view, Qt::LeftButton, {}, from);
-            for (int step = 1; step <= 10; ++step) {
-                QTest::qWait(16);
-                QTest::mouseMove(&m_view, from + QPoint(0, pull * step / 10));
-            }
+            dragDown(&m_view, from, pull);
             if (pull > 70)
                 QTRY_VERIFY(item("refreshIndicator")->isVisible());
             QTest::mouseRelease(&m_view, Qt::LeftButton, {}, from + QPoint(0, pull));
@@ -229,11 +225,7 @@ private Q_SLOTS:
         QVERIFY(restY + panel->height() <= sheet->height());
 
         const QPoint from = centreOf(item("serverSheetHandle"));
-        QTest::mousePress(&m_view, Qt::LeftButton, {}, from);
-        for (int step = 1; step <= 10; ++step) {
-            QTest::qWait(16);
-            QTest::mouseMove(&m_view, from + QPoint(0, pull * step / 10));
-        }
+        dragDown(&m_view, from, pull);
         // The panel goes down with the pointer.
         QCOMPARE(panel->y(), restY + pull);
         QTest::mouseRelease(&m_view, Qt::LeftButton, {}, from + QPoint(0, pull));

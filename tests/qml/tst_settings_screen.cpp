@@ -1,20 +1,16 @@
-#include "app_window.h"
 #include "common/settings_keys.h"
-#include "demo_service_runner.h"
-#include "fake_clock.h"
-#include "main.h"
+#include "demo_app_window.h"
 #include "quick_driver.h"
 #include "returning_user.h"
 #include "screens/login/login_view_model.h"
 #include "screens/settings/settings_view_model.h"
+#include "screens/support/support_view_model.h"
 #include "screens/tour/tour_model.h"
 #include "screens/tour/tour_starter.h"
 #include "state/app_state.h"
 #include "state/app_state_qml.h"
 
 #include <QQuickItem>
-#include <QQuickView>
-#include <QTemporaryDir>
 
 using namespace corvane;
 using namespace corvane::test;
@@ -30,34 +26,25 @@ class SettingsScreenTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
-        QVERIFY2(QFile::exists(demoServicePath()), "build the corvane-demo-service target first");
-        const QString config = m_dir.filePath("service.json");
-        QVERIFY(m_service.start({ "--seed", demoSeedPath(), "--port", "0", "--print-config", config }));
-        qputenv("CORVANE_DEV_SERVICE", config.toUtf8());
-        qputenv("XDG_DATA_HOME", m_dir.filePath("data").toUtf8());
-        qputenv("XDG_CONFIG_HOME", m_dir.filePath("config").toUtf8());
+        const QString started = m_app.startService();
+        QVERIFY2(started.isEmpty(), qPrintable(started));
         signInBeforeStart();
 
-        const QString failure = startInWindow(m_waitClock, m_view, m_application,
-            QUrl::fromLocalFile(QStringLiteral(CORVANE_FIXTURES_DIR "/../qml/SettingsHarness.qml")), &m_time);
+        const QString failure
+            = m_app.open(QUrl::fromLocalFile(QStringLiteral(CORVANE_FIXTURES_DIR "/../qml/SettingsHarness.qml")));
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         m_state = QmlAppState::create(nullptr, nullptr);
         QVERIFY(m_state);
     }
 
-    void cleanupTestCase()
-    {
-        m_application.reset();
-        m_service.stop();
-    }
+    void cleanupTestCase() { m_app.close(); }
 
     void firstStartWalksTheTour()
     {
         // The account is cached, so the tour comes once the page settles.
-        m_time.advance(TourStarter::settleDelay);
+        m_app.time.advance(TourStarter::settleDelay);
         TourModel *tour = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((tour = m_view.rootObject()->findChild<TourModel *>()) && tour->hasHole(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT((tour = m_app.view.rootObject()->findChild<TourModel *>()) && tour->hasHole(), 5000);
         QCOMPARE(tour->counterText(), "1 из 5");
         QCOMPARE(tour->title(), "Главная кнопка");
         QCOMPARE(tour->holeRadius(), 999.0);
@@ -75,7 +62,7 @@ private Q_SLOTS:
         // The last card sits below the fold: scrolled into the middle.
         QCOMPARE(tour->counterText(), "5 из 5");
         const QRectF hole = tour->hole();
-        QVERIFY2(hole.top() >= 0 && hole.bottom() <= m_view.height(), qPrintable(QString::number(hole.bottom())));
+        QVERIFY2(hole.top() >= 0 && hole.bottom() <= m_app.view.height(), qPrintable(QString::number(hole.bottom())));
         QCOMPARE(tour->holeRadius(), 20.0);
         QVERIFY(!named("tourSkip"));
         QCOMPARE(tour->nextText(), "Всё понятно");
@@ -122,11 +109,11 @@ private Q_SLOTS:
         settleStack();
 
         click(named("tile-support"));
-        QTRY_VERIFY(named("comingSoonText"));
+        QTRY_VERIFY(model<SupportViewModel>());
         settleStack();
-        QVERIFY(named("comingSoonText")->property("text").toString().contains("Поддержка"));
+        QTRY_VERIFY(named("writeButton"));
         click(named("backButton"));
-        QTRY_VERIFY(!named("comingSoonText"));
+        QTRY_VERIFY(!model<SupportViewModel>());
         settleStack();
     }
 
@@ -137,15 +124,15 @@ private Q_SLOTS:
         click(named("tile-tour"));
         // The page closes first, then the tour starts over the home screen.
         QTRY_VERIFY(!model<SettingsViewModel>());
-        TourModel *tour = m_view.rootObject()->findChild<TourModel *>();
+        TourModel *tour = m_app.view.rootObject()->findChild<TourModel *>();
         QVERIFY(tour && !tour->active());
-        m_time.advance(SettingsViewModel::tourDelay);
+        m_app.time.advance(SettingsViewModel::tourDelay);
         QTRY_VERIFY_WITH_TIMEOUT(tour->hasHole(), 3000);
         QCOMPARE(tour->counterText(), "1 из 5");
         // A tap outside the card goes on; the back key does not close it.
-        QTest::mouseClick(&m_view, Qt::LeftButton, {}, QPoint(5, m_view.height() - 5));
+        QTest::mouseClick(&m_app.view, Qt::LeftButton, {}, QPoint(5, m_app.view.height() - 5));
         QTRY_VERIFY(tour->hasHole() && tour->index() == 1);
-        QTest::keyClick(&m_view, Qt::Key_Escape);
+        QTest::keyClick(&m_app.view, Qt::Key_Escape);
         QVERIFY(tour->active());
         click(named("tourSkip"));
         QTRY_VERIFY(!tour->active());
@@ -166,7 +153,7 @@ private:
     // Pictures at both sizes, once the animations of the step have settled.
     void shoot(const QString &name)
     {
-        const QString failure = corvane::test::shoot(&m_view, name, wideAndNarrow, 450);
+        const QString failure = m_app.shoot(name, 450);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
@@ -175,28 +162,15 @@ private:
     void signInBeforeStart()
     {
         QString failure;
-        const auto prefs = storeReturningUser(m_service.port(), m_dir.filePath("data/Corvane/Corvane"), &failure);
+        const auto prefs = storeReturningUser(m_app.service.port(), m_app.appDataDir(), &failure);
         QVERIFY2(prefs, qPrintable(failure));
         QVERIFY(prefs->setStringList(keys::directApps, { "chrome.exe", "telegram.exe" }));
     }
 
-    // A page's view model: pages live in the stack, outside the root
-    // object's children, so they are looked for along the visual tree.
-    template<typename T> T *model() const { return modelUnder<T>(m_view.contentItem()); }
-
-    template<typename T> static T *modelUnder(QQuickItem *item)
-    {
-        if (T *found = item->findChild<T *>(QString(), Qt::FindDirectChildrenOnly))
-            return found;
-        for (QQuickItem *child : item->childItems()) {
-            if (T *found = modelUnder<T>(child))
-                return found;
-        }
-        return nullptr;
-    }
+    template<typename T> T *model() const { return modelUnder<T>(m_app.view.contentItem()); }
 
     // The shown item of that objectName, if any.
-    QQuickItem *named(const QString &name) const { return visibleNamed(m_view.contentItem(), name); }
+    QQuickItem *named(const QString &name) const { return visibleNamed(m_app.view.contentItem(), name); }
 
     static QQuickItem *visibleNamed(QQuickItem *item, const QString &name)
     {
@@ -250,17 +224,10 @@ private:
             }
         }
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(&m_view, Qt::LeftButton, {}, centre.toPoint());
+        QTest::mouseClick(&m_app.view, Qt::LeftButton, {}, centre.toPoint());
     }
 
-    QTemporaryDir m_dir;
-    DemoServiceRunner m_service;
-    RealClock m_waitClock;
-    // The application's time: it moves only where the test moves it. Dated
-    // today, as the demo service dates the account.
-    FakeClock m_time { QDateTime::currentDateTimeUtc() };
-    QQuickView m_view;
-    std::unique_ptr<Application> m_application;
+    DemoAppWindow m_app;
     AppState *m_state = nullptr;
 };
 

@@ -7,13 +7,14 @@
 namespace corvane::test {
 
 QString startInWindow(RealClock &waitClock, QQuickView &view, std::unique_ptr<Application> &application,
-    const QUrl &rootView, Clock *applicationClock)
+    const QUrl &rootView, Clock *applicationClock, Desktop *applicationDesktop)
 {
     QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
     QCoreApplication::setApplicationName(QStringLiteral("Corvane"));
     view.resize(420, 640);
     HostContext host { {}, view };
     host.clock = applicationClock;
+    host.desktop = applicationDesktop;
     if (!rootView.isEmpty())
         host.rootView = rootView;
     application = std::make_unique<Application>(host);

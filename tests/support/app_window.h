@@ -14,9 +14,10 @@ namespace corvane::test {
 // narrow window size, and waits until the window is shown and active (at
 // most a while of real time on `waitClock`). `rootView` replaces the root
 // page when given; `applicationClock` replaces the application's real clock,
-// so the test moves its time. Answers why the window did not come up, or
-// empty.
+// so the test moves its time; `applicationDesktop` replaces the system's
+// desktop, so the test answers its file dialog. Answers why the window did
+// not come up, or empty.
 QString startInWindow(RealClock &waitClock, QQuickView &view, std::unique_ptr<Application> &application,
-    const QUrl &rootView = {}, Clock *applicationClock = nullptr);
+    const QUrl &rootView = {}, Clock *applicationClock = nullptr, Desktop *applicationDesktop = nullptr);
 
 } // namespace corvane::test

@@ -1,7 +1,9 @@
 #include "quick_driver.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -76,10 +78,26 @@ void click(QQuickWindow *window, const QQuickItem *item)
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, middle.toPoint());
 }
 
+void dragDown(QWindow *window, QPoint from, int distance)
+{
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 10; ++step) {
+        QTest::qWait(16);
+        QTest::mouseMove(window, from + QPoint(0, distance * step / 10));
+    }
+}
+
 void typeKeys(QWindow *window, const char *text)
 {
     for (const char *key = text; *key != 0; ++key)
         QTest::keyClick(window, *key);
+}
+
+void commitText(QWindow *window, const QString &text)
+{
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QCoreApplication::sendEvent(window->focusObject(), &event);
 }
 
 QString shoot(QQuickWindow *window, const QString &name, const QList<QSize> &sizes, int settleMs)

@@ -2,10 +2,10 @@
 
 #include <QColor>
 #include <QList>
+#include <QQuickItem>
 #include <QSize>
 #include <QString>
 
-class QQuickItem;
 class QQuickWindow;
 class QWindow;
 
@@ -31,8 +31,31 @@ void scrollIntoView(QQuickItem *item);
 // A left click in the middle of `item`, as a pointer would make it.
 void click(QQuickWindow *window, const QQuickItem *item);
 
+// Presses at `from` and drags `distance` down in ten steps, as a hand
+// pulls; the button stays held for the test to release.
+void dragDown(QWindow *window, QPoint from, int distance);
+
 // Key by key into whatever has the focus, as a keyboard does.
 void typeKeys(QWindow *window, const char *text);
+
+// Text of any script into whatever has the focus, committed at once as an
+// input method hands over what the user composed.
+void commitText(QWindow *window, const QString &text);
+
+// The first object of type T (a page's view model, say) held by an item
+// under `root`. Pages live in the page stack, outside the root object's
+// children, so they are looked for along the visual tree.
+template<typename T> T *modelUnder(QQuickItem *root)
+{
+    if (T *found = root->findChild<T *>(QString(), Qt::FindDirectChildrenOnly))
+        return found;
+    const auto children = root->childItems();
+    for (QQuickItem *child : children) {
+        if (T *found = modelUnder<T>(child))
+            return found;
+    }
+    return nullptr;
+}
 
 // The window sizes every screen is pictured at, ending at the narrow one.
 inline const QList<QSize> wideAndNarrow { QSize(1280, 720), QSize(420, 640) };

@@ -48,32 +48,13 @@ GlassCard {
             }
         }
 
-        Rectangle {
+        ToggleSwitch {
             id: toggle
             objectName: "whitelistSwitch"
-            readonly property bool on: card.model.whitelistMode
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            width: 46
-            height: 26
-            radius: 13
-            color: on ? CvTheme.accent : CvTheme.switchOff
-            Behavior on color { ColorAnimation { duration: 150 } }
-            Rectangle {
-                width: 20
-                height: 20
-                radius: 10
-                y: 3
-                x: toggle.on ? toggle.width - width - 3 : 3
-                color: CvTheme.onAccent
-                Behavior on x { NumberAnimation { duration: 150; easing.type: Easing.OutCubic } }
-            }
-            MouseArea {
-                anchors.fill: parent
-                anchors.margins: -6
-                cursorShape: Qt.PointingHandCursor
-                onClicked: card.model.setWhitelist(!toggle.on)
-            }
+            on: card.model.whitelistMode
+            onToggled: card.model.setWhitelist(!on)
         }
     }
 }

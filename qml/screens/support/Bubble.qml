@@ -1,96 +1,89 @@
 import QtQuick
 import Corvane
 
-// One message: the viewer's own at the right on the accent gradient, the
-// other side's at the left on a dark fill under the author's name; then its
-// picture, its text (selectable) and, small at the bottom right, its time.
+// One message of a conversation as a list's row: the viewer's own at the
+// right on the brand gradient, the others at the left on a dark fill under
+// their author's name. At most 78 % of the window wide, and never over 520.
 Item {
-    id: bubble
+    id: row
     required property bool own
     required property string author
     required property string authorColor
     required property string text
     required property string image
     required property string time
-    // The page, for the picture's full-screen view.
-    property Item viewerParent
 
-    readonly property real widest: Math.min(parent ? parent.width * 0.78 : 520, 520)
     readonly property real padding: 12
+    readonly property real maxWidth: Math.min(0.78 * (Window.window ? Window.window.width : width), 520, width)
+    readonly property real maxContentWidth: maxWidth - 2 * padding
+    readonly property color timeColor: own ? CvTheme.withOpacity(CvTheme.onAccent, 0.7) : CvTheme.textTertiary
 
-    width: parent ? parent.width : widest
-    implicitHeight: card.height + 8
+    implicitHeight: bubble.height
 
-    Rectangle {
-        id: card
-        anchors.right: bubble.own ? parent.right : undefined
-        anchors.left: bubble.own ? undefined : parent.left
-        width: Math.min(bubble.widest, Math.max(column.implicitWidth, 80) + 2 * bubble.padding)
-        height: column.implicitHeight + 2 * bubble.padding
-        radius: 16
-        border.width: bubble.own ? 0 : 1
-        border.color: CvTheme.line
-        color: CvTheme.cardTop
-        gradient: bubble.own ? ownFill : null
+    Item {
+        id: bubble
+        objectName: row.own ? "ownBubble" : "otherBubble"
+        x: row.own ? row.width - width : 0
+        width: Math.min(row.maxWidth, Math.max(authorText.shownWidth, picture.shownWidth, message.shownWidth,
+            timeText.implicitWidth) + 2 * row.padding)
+        height: content.implicitHeight + 2 * row.padding
 
-        Gradient {
-            id: ownFill
-            orientation: Gradient.Horizontal
-            GradientStop { position: 0; color: CvTheme.accent }
-            GradientStop { position: 1; color: CvTheme.violet }
-        }
-
-        // The corner nearest the message's side is nearly square.
-        Rectangle {
-            width: 16
-            height: 16
-            anchors.bottom: parent.bottom
-            anchors.right: bubble.own ? parent.right : undefined
-            anchors.left: bubble.own ? undefined : parent.left
-            radius: 4
-            color: bubble.own ? CvTheme.violet : CvTheme.cardTop
-            border.width: parent.border.width
-            border.color: parent.border.color
-            z: -1
+        BubbleShape {
+            anchors.fill: parent
+            own: row.own
         }
 
         Column {
-            id: column
-            x: bubble.padding
-            y: bubble.padding
-            width: card.width - 2 * bubble.padding
+            id: content
+            x: row.padding
+            y: row.padding
+            width: parent.width - 2 * row.padding
             spacing: 6
 
             BodyText {
-                visible: !bubble.own
-                text: bubble.author
+                id: authorText
+                readonly property real shownWidth: visible ? implicitWidth : 0
+                objectName: "bubbleAuthor"
+                visible: !row.own
+                width: parent.width
+                text: row.author
+                color: CvTheme[row.authorColor]
                 font.pixelSize: 12
                 font.weight: Font.DemiBold
-                color: CvTheme[bubble.authorColor]
+                elide: Text.ElideRight
             }
             SupportImage {
-                visible: bubble.image !== ""
-                name: bubble.image
-                viewerParent: bubble.viewerParent
-                width: Math.min(implicitWidth, bubble.widest - 2 * bubble.padding)
+                id: picture
+                readonly property real shownWidth: visible ? implicitWidth : 0
+                visible: row.image !== ""
+                name: row.image
+                maxWidth: row.maxContentWidth
+                width: implicitWidth
+                height: implicitHeight
             }
             TextEdit {
-                visible: bubble.text !== ""
-                width: Math.min(implicitWidth, bubble.widest - 2 * bubble.padding)
-                text: bubble.text
+                id: message
+                // Its natural width, one line per paragraph, before wrapping.
+                readonly property real shownWidth: visible ? Math.min(implicitWidth, row.maxContentWidth) : 0
+                objectName: "bubbleText"
+                visible: row.text !== ""
+                width: parent.width
+                text: row.text
                 readOnly: true
                 selectByMouse: true
                 wrapMode: TextEdit.Wrap
-                color: bubble.own ? CvTheme.onAccent : CvTheme.text
-                selectionColor: CvTheme.withOpacity(CvTheme.onAccent, 0.3)
+                color: row.own ? CvTheme.onAccent : CvTheme.text
+                selectionColor: row.own ? CvTheme.withOpacity(CvTheme.background, 0.45) : CvTheme.accent
+                selectedTextColor: CvTheme.onAccent
                 font.family: CvTheme.bodyFont
                 font.pixelSize: 14
             }
             BodyText {
+                id: timeText
                 anchors.right: parent.right
-                text: bubble.time
+                text: row.time
+                color: row.timeColor
                 font.pixelSize: 11
-                color: bubble.own ? CvTheme.withOpacity(CvTheme.onAccent, 0.75) : CvTheme.textTertiary
             }
         }
     }

@@ -1,28 +1,38 @@
 import QtQuick
 import Corvane
 
-// A message's picture: a small spinner while it downloads, a muted line if
-// it could not be had, else the picture cropped to 180 px high with rounded
-// corners. A tap opens it whole over the window.
+// A message's picture, downloaded once for the whole run: a small spinner
+// while it comes, a muted line when it does not, else the picture 180 px
+// high in its own proportions (cropped where the bubble is too narrow),
+// rounded. A tap shows it whole over the window.
 Item {
-    id: image
+    id: shown
     property string name
-    // Where the full-screen view is laid over: the page.
-    property Item viewerParent
+    // The widest the bubble lets it be.
+    property real maxWidth: 520
 
-    implicitWidth: picture.loaded ? Math.min(picture.image.width * 180 / Math.max(1, picture.image.height), 520) : 160
-    implicitHeight: picture.failed ? failure.implicitHeight : picture.loaded ? 180 : 110
+    readonly property real aspect: face.implicitHeight > 0 ? face.implicitWidth / face.implicitHeight : 1
+
+    implicitWidth: picture.loaded ? Math.min(maxWidth, Math.max(120, 180 * aspect))
+        : picture.failed ? failure.implicitWidth : Math.min(maxWidth, 160)
+    implicitHeight: picture.loaded ? 180 : picture.failed ? failure.implicitHeight : 110
 
     SupportPicture {
         id: picture
-        name: image.name
+        name: shown.name
     }
 
-    Spinner {
-        anchors.centerIn: parent
-        width: 20
-        height: 20
+    Rectangle {
         visible: picture.loading
+        anchors.fill: parent
+        radius: 12
+        color: CvTheme.withOpacity(CvTheme.background, 0.35)
+        Spinner {
+            anchors.centerIn: parent
+            width: 18
+            height: 18
+            color: CvTheme.textSecondary
+        }
     }
 
     BodyText {
@@ -30,24 +40,23 @@ Item {
         objectName: "pictureFailed"
         visible: picture.failed
         text: picture.failureText
-        font.pixelSize: 12
         color: CvTheme.textTertiary
+        font.pixelSize: 12
     }
 
     SupportPictureFace {
-        objectName: "pictureShown"
-        anchors.fill: parent
+        id: face
+        objectName: "messagePicture"
         visible: picture.loaded
-        image: picture.image
-        crop: true
-        radius: 10
-    }
-
-    MouseArea {
         anchors.fill: parent
-        enabled: picture.loaded
-        cursorShape: Qt.PointingHandCursor
-        onClicked: viewer.createObject(image.viewerParent || image.Window.contentItem, { name: image.name })
+        image: picture.image
+        radius: 12
+        crop: true
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: viewer.createObject(shown.Window.window.contentItem, { name: shown.name })
+        }
     }
 
     Component {

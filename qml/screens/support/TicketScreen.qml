@@ -1,24 +1,36 @@
 import QtQuick
 import Corvane
 
-// One of the user's tickets: its subject over its conversation.
+// One of the user's tickets: its title over the conversation with support.
 AuroraBackground {
-    id: page
+    id: screen
     property PageStack pageStack
-    property int ticketId
+    property double ticketId: 0
     property string title
+    readonly property TicketChatModel chatModel: TicketChatModel {
+        ticketId: screen.ticketId
+    }
 
     PageHeader {
         id: header
-        x: 22
+        x: column.x
         y: 8
-        width: parent.width - 44
-        title: page.title
-        onBack: page.pageStack.pop()
+        width: column.width
+        title: screen.title
+        onBack: screen.pageStack.pop()
     }
 
-    SupportChat {
-        anchors { left: parent.left; right: parent.right; top: header.bottom; bottom: parent.bottom }
-        model: TicketChatModel { ticketId: page.ticketId }
+    Item {
+        id: column
+        width: Math.min(parent.width - 44, 620)
+        x: (parent.width - width) / 2
+        anchors.top: header.bottom
+        anchors.topMargin: 6
+        anchors.bottom: parent.bottom
+
+        SupportChat {
+            anchors.fill: parent
+            model: screen.chatModel
+        }
     }
 }

@@ -21,19 +21,8 @@ Item {
         tour.startHomeTour(scope)
     }
 
-    // Runs `action` once the next frame is on the screen.
-    function afterNextFrame(action) {
-        const window = overlay.Window.window
-        if (!window) {
-            action()
-            return
-        }
-        const once = function() {
-            window.frameSwapped.disconnect(once)
-            action()
-        }
-        window.frameSwapped.connect(once)
-        window.update()
+    NextFrame {
+        id: nextFrame
     }
 
     function focusStep() {
@@ -89,7 +78,7 @@ Item {
         id: tour
         onStepChanged: {
             overlay.stopScrolling()
-            overlay.afterNextFrame(overlay.focusStep)
+            nextFrame.then(overlay.focusStep)
         }
         onClosed: {
             // Back at once, while the dimming that starts to fade out still
@@ -142,7 +131,7 @@ Item {
         onVisibleChanged: {
             card.glides = false
             if (card.visible)
-                overlay.afterNextFrame(() => { card.glides = card.visible })
+                nextFrame.then(() => { card.glides = card.visible })
         }
     }
 

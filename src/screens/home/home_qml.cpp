@@ -26,11 +26,6 @@ QmlConnectRingGesture::QmlConnectRingGesture(QObject *parent)
 {
 }
 
-QmlPullRefreshGesture::QmlPullRefreshGesture(QObject *parent)
-    : PullRefreshGesture(parent)
-{
-}
-
 QmlServerSheetModel::QmlServerSheetModel(QObject *parent)
     : ServerSheetModel(screenContext(), parent)
 {

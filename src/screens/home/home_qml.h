@@ -2,7 +2,6 @@
 
 #include "screens/home/connect_ring_gesture.h"
 #include "screens/home/home_view_model.h"
-#include "screens/home/pull_refresh_gesture.h"
 #include "screens/home/refresh_sub_button_model.h"
 #include "screens/home/server_sheet_model.h"
 
@@ -27,14 +26,6 @@ class QmlConnectRingGesture : public ConnectRingGesture {
 
 public:
     explicit QmlConnectRingGesture(QObject *parent = nullptr);
-};
-
-class QmlPullRefreshGesture : public PullRefreshGesture {
-    Q_OBJECT
-    QML_NAMED_ELEMENT(PullRefreshGesture)
-
-public:
-    explicit QmlPullRefreshGesture(QObject *parent = nullptr);
 };
 
 class QmlServerSheetModel : public ServerSheetModel {

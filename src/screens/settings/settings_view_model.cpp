@@ -141,6 +141,10 @@ void SettingsViewModel::activateTile(const QString &key)
         runDetached(showTourLater(m_context.clock, tourDelay, m_tourStarter), lcSettings(), "tour from settings");
         return;
     }
+    if (key == QLatin1String("support")) {
+        Q_EMIT supportRequested();
+        return;
+    }
     if (key == QLatin1String("site")) {
         // A browser that does not start is not reported here.
         m_context.desktop.openUrl(QUrl(QStringLiteral("https://") + m_context.state.apiDomain()));

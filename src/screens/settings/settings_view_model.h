@@ -86,6 +86,7 @@ Q_SIGNALS:
     // The page should close itself.
     void closeRequested();
     void directAppsRequested();
+    void supportRequested();
     // A section whose screen does not exist yet: its title and what its
     // page says.
     void comingSoonRequested(const QString &title, const QString &note);

@@ -3,7 +3,9 @@
 #include "api/client.h"
 #include "common/failure.h"
 #include "kit/transient_messages.h"
+#include "screens/support/support_picture_decoder.h"
 #include "screens/support/support_picture_pick.h"
+#include "screens/support/support_ticket_tile.h"
 #include "state/app_state.h"
 
 #include <algorithm>
@@ -124,7 +126,7 @@ QCoro::Task<> NewTicketViewModel::sendTask()
     if (ticket) {
         // Sending stays on: the page is about to give way, and must not send
         // the same ticket twice meanwhile.
-        Q_EMIT created(ticket->id, ticket->subject);
+        Q_EMIT created(ticket->id, supportTicketTitle(ticket->id, ticket->subject));
         co_return;
     }
     m_sending = false;
@@ -144,8 +146,7 @@ void NewTicketViewModel::setPicture(std::optional<QByteArray> picture)
     if (!picture && !m_picture)
         return;
     m_picture = std::move(picture);
-    // The image reader tells the format from the bytes themselves.
-    m_preview = m_picture ? QStringLiteral("data:;base64,") + QString::fromLatin1(m_picture->toBase64()) : QString();
+    m_preview = m_picture ? decodeSupportPicture(*m_picture, supportPreviewBox).value_or(QImage()) : QImage();
     Q_EMIT changed();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
+#include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -29,8 +30,9 @@ class NewTicketViewModel : public QObject {
     Q_PROPERTY(QString hint READ hint CONSTANT)
     Q_PROPERTY(QString attachText READ attachText CONSTANT)
     Q_PROPERTY(bool hasPicture READ hasPicture NOTIFY changed)
-    // The picture as a data: URL for an Image's source; empty without one.
-    Q_PROPERTY(QString picturePreview READ picturePreview NOTIFY changed)
+    // The picture, decoded as large as its preview needs; null without one
+    // or when it does not decode.
+    Q_PROPERTY(QImage picturePreview READ picturePreview NOTIFY changed)
     Q_PROPERTY(bool attachDiagnostics READ attachDiagnostics WRITE setAttachDiagnostics NOTIFY changed)
     Q_PROPERTY(QString diagnosticsTitle READ diagnosticsTitle CONSTANT)
     Q_PROPERTY(QString diagnosticsSubtitle READ diagnosticsSubtitle CONSTANT)
@@ -60,7 +62,7 @@ public:
     QString attachText() const { return QStringLiteral("Прикрепить скриншот"); }
     bool hasPicture() const { return m_picture.has_value(); }
     const std::optional<QByteArray> &picture() const { return m_picture; }
-    QString picturePreview() const { return m_preview; }
+    QImage picturePreview() const { return m_preview; }
     bool attachDiagnostics() const { return m_attachDiagnostics; }
     void setAttachDiagnostics(bool on);
     QString diagnosticsTitle() const { return QStringLiteral("Приложить сведения о приложении"); }
@@ -87,8 +89,9 @@ public:
 Q_SIGNALS:
     void changed();
     void noticesChanged();
-    // The service has the ticket: the page gives way to the ticket's page.
-    void created(qint64 id, const QString &subject);
+    // The service has the ticket: the page gives way to the ticket's page,
+    // titled as the list will title it.
+    void created(qint64 id, const QString &title);
 
 private:
     QString subjectToSend() const;
@@ -101,7 +104,7 @@ private:
     int m_chosen = -1;
     QString m_text;
     std::optional<QByteArray> m_picture;
-    QString m_preview;
+    QImage m_preview;
     bool m_attachDiagnostics = true;
     bool m_sending = false;
     bool m_picking = false;

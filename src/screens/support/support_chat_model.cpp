@@ -12,14 +12,6 @@
 
 namespace corvane {
 
-namespace {
-
-// The preview above the composer: 120 px high, on screens of up to twice
-// the usual pixel density.
-constexpr QSize kPreviewBox { 480, 240 };
-
-} // namespace
-
 SupportChatModel::SupportChatModel(SupportChatContext context, Clock &clock, QObject *parent)
     : QObject(parent)
     , m_context(std::move(context))
@@ -209,14 +201,7 @@ QCoro::Task<> SupportChatModel::sendTask()
 void SupportChatModel::attachPicture(const QByteArray &bytes)
 {
     m_picture = bytes;
-    m_preview = decodeSupportPicture(bytes, kPreviewBox).value_or(QImage());
-    Q_EMIT composerChanged();
-}
-
-void SupportChatModel::dropPicture()
-{
-    m_picture.reset();
-    m_preview = QImage();
+    m_preview = decodeSupportPicture(bytes, supportPreviewBox).value_or(QImage());
     Q_EMIT composerChanged();
 }
 
@@ -232,14 +217,22 @@ QCoro::Task<> SupportChatModel::pickPictureTask()
     m_picking = true;
     // The page may close while the file dialog is open.
     QPointer<SupportChatModel> self(this);
-    const SupportPicturePick pick = co_await m_context.pickPicture();
+    const auto pick = m_context.pickPicture;
+    SupportPicturePick picked = co_await pick();
     if (!self)
         co_return;
     m_picking = false;
-    if (!pick.notice.isEmpty())
-        Q_EMIT failed(pick.notice);
-    if (pick.bytes)
-        attachPicture(*pick.bytes);
+    if (!picked.notice.isEmpty())
+        Q_EMIT failed(picked.notice);
+    if (picked.bytes)
+        attachPicture(*picked.bytes);
+}
+
+void SupportChatModel::dropPicture()
+{
+    m_picture.reset();
+    m_preview = QImage();
+    Q_EMIT composerChanged();
 }
 
 } // namespace corvane

@@ -48,6 +48,7 @@ class SupportChatModel : public QObject {
     // No thread yet and the load failed: `error` with "Повторить".
     Q_PROPERTY(bool failedToLoad READ failedToLoad NOTIFY changed)
     Q_PROPERTY(QString error READ error NOTIFY changed)
+    Q_PROPERTY(QString retryText READ retryText CONSTANT)
     Q_PROPERTY(bool hasThread READ hasThread NOTIFY changed)
     Q_PROPERTY(QString statusLabel READ statusLabel NOTIFY changed)
     Q_PROPERTY(QString statusColor READ statusColor NOTIFY changed)
@@ -77,6 +78,7 @@ public:
     bool loading() const { return !m_thread && m_error.isEmpty(); }
     bool failedToLoad() const { return !m_thread && !m_error.isEmpty(); }
     QString error() const { return m_error; }
+    QString retryText() const { return QStringLiteral("Повторить"); }
     bool hasThread() const { return m_thread.has_value(); }
     QString statusLabel() const;
     QString statusColor() const;
@@ -122,7 +124,8 @@ Q_SIGNALS:
     // The number of messages changed: the list should show its end once
     // the next frame is drawn.
     void scrollToEndRequested();
-    // A message could not be sent; the text is for the notices.
+    // A message could not be sent, or a picked file was refused; the text
+    // is for the notices.
     void failed(const QString &text);
 
 private:
@@ -130,7 +133,6 @@ private:
     void take(SupportThread thread);
 
     SupportChatContext m_context;
-    bool m_picking = false;
     SupportMessageList m_messages;
     PeriodicTimer m_poll;
     std::optional<SupportThread> m_thread;
@@ -139,6 +141,7 @@ private:
     std::optional<QByteArray> m_picture;
     QImage m_preview;
     bool m_sending = false;
+    bool m_picking = false;
     // Bumped by restart(): loads begun for the conversation shown before
     // change nothing when they end.
     quint64 m_generation = 0;

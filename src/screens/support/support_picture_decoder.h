@@ -13,6 +13,10 @@ namespace corvane {
 // anyone sends, far below what would exhaust memory.
 constexpr qint64 maxSupportPicturePixels = 40'000'000;
 
+// The preview of a picture about to be sent: 120 px high, on screens of up
+// to twice the usual pixel density.
+constexpr QSize supportPreviewBox { 480, 240 };
+
 // Decodes a support picture whose declared size is read first and bounded:
 // pictures over `maxPixels`, without a readable size or that do not decode
 // give none, and nothing of them is decoded. With `cover` set, the picture

@@ -21,6 +21,12 @@ SupportPictureFace::SupportPictureFace(QQuickItem *parent)
 {
 }
 
+void SupportPictureFace::setImage(const QImage &image)
+{
+    change(m_image, image);
+    setImplicitSize(image.width(), image.height());
+}
+
 void SupportPictureFace::paint(QPainter *painter)
 {
     if (m_image.isNull() || width() <= 0 || height() <= 0)

@@ -8,7 +8,8 @@ namespace corvane {
 
 // A support picture drawn with rounded corners: cropped to fill the item
 // (a message's picture) or whole and centred in it (the full-screen view,
-// which zooms by making the item larger).
+// which zooms by making the item larger). Its natural size is the
+// picture's, so a page can keep the picture's proportions.
 class SupportPictureFace : public PaintedLook {
     Q_OBJECT
     QML_ELEMENT
@@ -19,7 +20,7 @@ class SupportPictureFace : public PaintedLook {
 public:
     explicit SupportPictureFace(QQuickItem *parent = nullptr);
 
-    void setImage(const QImage &image) { change(m_image, image); }
+    void setImage(const QImage &image);
     void setRadius(qreal radius) { change(m_radius, radius); }
     void setCrop(bool crop) { change(m_crop, crop); }
 

@@ -5,6 +5,13 @@
 
 namespace corvane {
 
+QString supportTicketTitle(qint64 id, const QString &subject)
+{
+    if (subject.trimmed().isEmpty())
+        return QStringLiteral("Обращение №%1").arg(id);
+    return subject;
+}
+
 SupportTicketTile supportTicketTile(const SupportTicket &ticket, bool showEmail, const QDateTime &now)
 {
     SupportTicketTile tile;
@@ -16,7 +23,7 @@ SupportTicketTile supportTicketTile(const SupportTicket &ticket, bool showEmail,
         tile.secondRow = QStringLiteral("#%1 · %2").arg(QString::number(ticket.id), ticket.subject);
         tile.secondRowShown = true;
     } else {
-        tile.title = ticket.subject;
+        tile.title = supportTicketTitle(ticket.id, ticket.subject);
     }
     tile.lastLine = ticket.lastFromAdmin ? QStringLiteral("Поддержка: ") + ticket.lastText : ticket.lastText;
     tile.time = supportTime(ticket.updatedAt, now);

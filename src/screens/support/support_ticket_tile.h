@@ -25,6 +25,10 @@ struct SupportTicketTile {
     QString statusColor;
 };
 
+// What names a ticket to its owner, in the list and on its own page: its
+// subject, or its number when it went without one ("Другое" or no chip).
+QString supportTicketTitle(qint64 id, const QString &subject);
+
 // `showEmail` titles the tile by the owner's e-mail (the staff's desk);
 // `now` decides whether the update time reads as today.
 SupportTicketTile supportTicketTile(const SupportTicket &ticket, bool showEmail, const QDateTime &now);

@@ -3,7 +3,9 @@
 #include "screens/support/new_ticket_view_model.h"
 #include "sync_await.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -121,16 +123,26 @@ private Q_SLOTS:
         QVERIFY(!off.sentBodies().last().contains("diagnostics"));
     }
 
+    void aSentTicketOpensAsTheServiceNamedIt_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("title");
+        QTest::addRow("with a subject") << kCreated << "Оплата";
+        QTest::addRow("without one → by its number")
+            << QByteArray(R"({"id":77,"subject":"","status":"open"})") << "Обращение №77";
+    }
     void aSentTicketOpensAsTheServiceNamedIt()
     {
+        QFETCH(QByteArray, answer);
         NewTicketRig rig;
+        rig.world.http.answer("POST", kCreate, 200, answer);
         QSignalSpy created(rig.model.get(), &NewTicketViewModel::created);
         rig.model->choose(3);
         rig.model->setText("Списали дважды");
         rig.send();
         QCOMPARE(created.count(), 1);
         QCOMPARE(created.first().at(0).toLongLong(), 77LL);
-        QCOMPARE(created.first().at(1).toString(), "Оплата");
+        QTEST(created.first().at(1).toString(), "title");
         // The page is on its way out; the button must not send it again.
         QVERIFY(rig.model->sending());
         QVERIFY(!rig.model->canSend());
@@ -229,18 +241,23 @@ private Q_SLOTS:
     {
         NewTicketRig rig;
         QVERIFY(!rig.model->hasPicture());
-        const QByteArray picture("\x89PNG picture");
+        QImage shot(1200, 600, QImage::Format_RGB32);
+        shot.fill(Qt::darkBlue);
+        QByteArray picture;
+        QBuffer buffer(&picture);
+        QVERIFY(buffer.open(QIODevice::WriteOnly) && shot.save(&buffer, "PNG"));
         const QString base64 = QString::fromLatin1(picture.toBase64());
         rig.attach(picture);
         QVERIFY(rig.model->hasPicture());
-        QCOMPARE(rig.model->picturePreview(), "data:;base64," + base64);
+        // Decoded only as large as the preview needs.
+        QCOMPARE(rig.model->picturePreview().size(), QSize(480, 240));
         rig.model->setText("Вот скриншот");
         rig.send();
         QCOMPARE(rig.sentBodies().last().value("image").toString(), base64);
 
         rig.model->removePicture();
         QVERIFY(!rig.model->hasPicture());
-        QCOMPARE(rig.model->picturePreview(), "");
+        QVERIFY(rig.model->picturePreview().isNull());
     }
 
     void aTooLargePictureIsRefusedInANotice()

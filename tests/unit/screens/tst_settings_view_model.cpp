@@ -279,14 +279,21 @@ private Q_SLOTS:
         QCOMPARE(rig.world.desktop.openedUrls, QList<QUrl> { QUrl("https://corvane.test") });
     }
 
+    void supportTileOpensTheSupportPage()
+    {
+        SettingsRig rig;
+        QSignalSpy support(rig.model.get(), &SettingsViewModel::supportRequested);
+        QSignalSpy coming(rig.model.get(), &SettingsViewModel::comingSoonRequested);
+        rig.model->activateTile("support");
+        QCOMPARE(support.size(), 1);
+        QVERIFY(coming.isEmpty());
+    }
+
     void laterSectionsSayTheyAreComing_data()
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("note");
-        QTest::addRow("support") << "support"
-                                 << "Поддержка"
-                                 << "Раздел «Поддержка» появится в следующей версии приложения.";
         QTest::addRow("referral") << "referral"
                                   << "Пригласить друга"
                                   << "Раздел «Пригласить друга» появится в следующей версии приложения.";

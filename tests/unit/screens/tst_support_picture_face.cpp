@@ -65,6 +65,15 @@ private Q_SLOTS:
             colourAt(painted, 10, 50), colourAt(painted, 90, 50) };
         QCOMPARE(seen, expected);
     }
+
+    void itsNaturalSizeIsThePictures()
+    {
+        SupportPictureFace face;
+        face.setImage(halves());
+        QCOMPARE(QSizeF(face.implicitWidth(), face.implicitHeight()), QSizeF(200, 100));
+        face.setImage(QImage());
+        QCOMPARE(QSizeF(face.implicitWidth(), face.implicitHeight()), QSizeF(0, 0));
+    }
 };
 
 QTEST_MAIN(SupportPictureFaceTest)

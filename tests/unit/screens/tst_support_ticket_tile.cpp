@@ -51,8 +51,8 @@ private Q_SLOTS:
             << ""
             << "Поддержка: Продлили" << true << "Решено"
             << "success";
-        QTest::addRow("three unread → marked")
-            << ticket("", "Проверьте", true, 3, "in_progress") << false << "" << false << ""
+        QTest::addRow("three unread → marked; no subject → titled by its number")
+            << ticket("", "Проверьте", true, 3, "in_progress") << false << "Обращение №42" << false << ""
             << "Поддержка: Проверьте" << true << "В работе"
             << "warning";
         QTest::addRow("desk: titled by the e-mail, number and subject below")
@@ -63,6 +63,10 @@ private Q_SLOTS:
         QTest::addRow("desk: no e-mail → a dash")
             << ticket("Другое", "", false, 0, "closed") << true << "—" << true << "#42 · Другое"
             << "" << false << "Открыто"
+            << "accent";
+        QTest::addRow("a subject of blanks → titled by its number")
+            << ticket("  ", "Привет", false, 0, "open") << false << "Обращение №42" << false << ""
+            << "Привет" << false << "Открыто"
             << "accent";
         QTest::addRow("desk: an empty e-mail → a dash")
             << ticket("", "Привет", false, 0, "open", QString()) << true << "—" << true << "#42 · "

@@ -137,6 +137,7 @@ private Q_SLOTS:
         QTest::addRow("4 MiB is attached") << qint64(4194304) << true << QString();
         QTest::addRow("one byte more is refused")
             << qint64(4194305) << false << QStringLiteral("Картинка больше 4 МБ — выберите поменьше");
+        QTest::addRow("the dialog cancelled") << qint64(-1) << false << QString();
     }
     void picksThePictureThroughTheDesktop()
     {
@@ -144,12 +145,13 @@ private Q_SLOTS:
         QFETCH(bool, attached);
         QFETCH(QString, notice);
         QTemporaryDir dir;
-        QFile file(dir.filePath(QStringLiteral("shot.png")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QVERIFY(file.resize(bytes));
-        file.close();
         TicketRig rig;
-        rig.world.desktop.pickedFile = file.fileName();
+        if (bytes >= 0) {
+            QFile file(dir.filePath(QStringLiteral("shot.png")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(bytes));
+            rig.world.desktop.pickedFile = file.fileName();
+        }
         QSignalSpy failed(rig.model.get(), &SupportChatModel::failed);
         syncAwait(rig.world.clock, rig.model->pickPictureTask());
         QCOMPARE(rig.model->hasPicture(), attached);

@@ -1,25 +1,24 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
+#include <QtQml/qqml.h>
 
 namespace corvane {
 
-class HomeViewModel;
-
-// Pull-to-refresh on the home page's list. Fed with the list's contentY (how
-// far above its top the content has been pulled is -contentY) and whether a
-// finger or the mouse holds it. Letting go more than `refreshDistance` down
-// asks the home model for a refresh; a shorter pull springs back and asks
-// nothing. The spinner above the list shows from `showDistance` on, fades
-// in over the refresh distance, rides half way down the pulled gap and
-// stays, fully drawn, while the refresh runs.
+// Pull-to-refresh on a page's list. Fed with the list's contentY (how far
+// above its top the content has been pulled is -contentY), whether a finger
+// or the mouse holds it, and whether the page's refresh is running. Letting
+// go more than `refreshDistance` down asks for a refresh, unless one is
+// running; a shorter pull springs back and asks nothing. The spinner above
+// the list shows from `showDistance` on, fades in over the refresh distance,
+// rides half way down the pulled gap and stays, fully drawn, while the
+// refresh runs.
 class PullRefreshGesture : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(qreal contentY READ contentY WRITE setContentY NOTIFY changed)
     Q_PROPERTY(bool dragging READ dragging WRITE setDragging NOTIFY changed)
-    // The home screen's model (a HomeViewModel) that refreshes.
-    Q_PROPERTY(QObject *home READ homeObject WRITE setHomeObject NOTIFY changed)
+    Q_PROPERTY(bool refreshing READ refreshing WRITE setRefreshing NOTIFY changed)
     Q_PROPERTY(bool indicatorShown READ indicatorShown NOTIFY changed)
     Q_PROPERTY(qreal indicatorOpacity READ indicatorOpacity NOTIFY changed)
     // The spinner's top edge, over the page.
@@ -39,7 +38,8 @@ public:
     bool dragging() const { return m_dragging; }
     // Going from held to let go is the release that may refresh.
     void setDragging(bool dragging);
-    void setHome(HomeViewModel *home);
+    bool refreshing() const { return m_refreshing; }
+    void setRefreshing(bool refreshing);
 
     bool indicatorShown() const;
     qreal indicatorOpacity() const;
@@ -48,16 +48,15 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // The page should refresh what it shows.
+    void refreshRequested();
 
 private:
     qreal pulled() const { return -m_contentY; }
-    bool refreshing() const;
-    QObject *homeObject() const;
-    void setHomeObject(QObject *home);
 
     qreal m_contentY = 0;
     bool m_dragging = false;
-    QPointer<HomeViewModel> m_home;
+    bool m_refreshing = false;
 };
 
 } // namespace corvane
