@@ -36,7 +36,7 @@ AuroraBackground {
 
     Component {
         id: directAppsPage
-        DirectAppsPage { model: screen.model }
+        DirectAppsScreen {}
     }
     Component {
         id: supportPage

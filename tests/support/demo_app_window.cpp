@@ -29,7 +29,7 @@ QString DemoAppWindow::appDataDir() const
 
 QString DemoAppWindow::open(const QUrl &rootView, Desktop *desktop)
 {
-    return startInWindow(waitClock, view, application, rootView, &time, desktop);
+    return startInWindow(waitClock, view, application, rootView, &time, desktop, discovery);
 }
 
 void DemoAppWindow::close()

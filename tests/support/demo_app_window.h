@@ -12,6 +12,7 @@
 
 namespace corvane {
 class Desktop;
+class ProgramDiscovery;
 }
 
 namespace corvane::test {
@@ -28,7 +29,7 @@ struct DemoAppWindow {
     // Where the application keeps its settings and secrets.
     QString appDataDir() const;
     // Starts the application; `rootView` and `desktop` replace the real
-    // ones when given. Answers why the window did not come up, or empty.
+    // ones when given, and `discovery` when set. Answers why the window did not come up, or empty.
     QString open(const QUrl &rootView = {}, Desktop *desktop = nullptr);
     // Ends the application first, then the service it talks to.
     void close();
@@ -42,6 +43,8 @@ struct DemoAppWindow {
     FakeClock time { QDateTime::currentDateTimeUtc() };
     QQuickView view;
     std::unique_ptr<Application> application;
+    // The programs the direct-apps screen offers; this system's when null.
+    ProgramDiscovery *discovery = nullptr;
 };
 
 } // namespace corvane::test
