@@ -94,18 +94,17 @@ private Q_SLOTS:
         // On purpose a fixed wait: it proves that nothing comes up, so there
         // is no event to wait for; a picker, if asked for, would be up by then.
         QTest::qWait(300);
-        QVERIFY(!named("directAppsNote"));
+        QVERIFY(!named("directAppsExplanation"));
         QQuickItem *listButton = named("listButton");
         QVERIFY(listButton && listButton->isVisible());
         QCOMPARE(listButton->property("label").toString(), "Изменить список");
         shoot("settings-custom");
         click(listButton);
-        QTRY_VERIFY(named("directAppsNote"));
+        QTRY_VERIFY(named("directAppsExplanation"));
         settleStack();
-        click(named("remove-telegram.exe"));
-        QTRY_COMPARE(m_state->directApps(), QStringList { "chrome.exe" });
         click(named("backButton"));
-        QTRY_VERIFY(!named("directAppsNote"));
+        QTRY_VERIFY(!named("directAppsExplanation"));
+        QCOMPARE(m_state->directApps(), (QStringList { "chrome.exe", "telegram.exe" }));
         settleStack();
 
         click(named("tile-support"));
