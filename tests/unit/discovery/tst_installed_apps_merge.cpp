@@ -1,22 +1,11 @@
 #include "common/failure.h"
 #include "discovery/installed_apps_merge.h"
+#include "installed_app_lines.h"
 
 #include <QTest>
 
 using namespace corvane;
-
-namespace {
-
-// "id|label|s" for a system program, "id|label|-" otherwise, in list order.
-QStringList shown(const QList<InstalledApp> &apps)
-{
-    QStringList rows;
-    for (const InstalledApp &app : apps)
-        rows << app.id + "|" + app.label + "|" + (app.isSystem ? "s" : "-");
-    return rows;
-}
-
-} // namespace
+using namespace corvane::test;
 
 // What the discovery script prints, turned into the list the page shows.
 class InstalledAppsMergeTest : public QObject {
@@ -64,7 +53,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, output);
         QFETCH(QStringList, expected);
-        QCOMPARE(shown(installedAppsFromJson(output)), expected);
+        QCOMPARE(installedAppLines(installedAppsFromJson(output)), expected);
     }
 
     void outputThatIsNotAListOfObjectsFails_data()

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include "installed_app_lines.h"
+
 #include <QTest>
 
 using namespace corvane;
@@ -29,13 +31,6 @@ bool addProcess(const QDir &proc, int pid, const QString &executable)
     return executable.isEmpty() || QFile::link(executable, dir + "/exe");
 }
 
-QStringList shown(const QList<InstalledApp> &apps)
-{
-    QStringList rows;
-    for (const InstalledApp &app : apps)
-        rows << app.id + "|" + app.label + "|" + (app.isSystem ? "s" : "-");
-    return rows;
-}
 
 } // namespace
 
@@ -76,7 +71,7 @@ private Q_SLOTS:
 
         FakeClock clock;
         LinuxProgramDiscovery discovery({ proc.path(), { user, system } });
-        QCOMPARE(shown(syncAwait(clock, discovery.loadInstalledApps())),
+        QCOMPARE(installedAppLines(syncAwait(clock, discovery.loadInstalledApps())),
             (QStringList { "firefox-esr|Firefox (firefox-esr)|-", "gvfsd|gvfsd (gvfsd)|s", "myapp|My App (myapp)|-",
                 "okular|Okular (okular)|-", "telegram-desktop|telegram-desktop (telegram-desktop)|-" }));
     }
