@@ -1,13 +1,12 @@
 #include "discovery/desktop_entry.h"
 #include "discovery/linux_program_discovery.h"
 #include "fake_clock.h"
+#include "installed_app_lines.h"
 #include "sync_await.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include "installed_app_lines.h"
-
 #include <QTest>
 
 using namespace corvane;
