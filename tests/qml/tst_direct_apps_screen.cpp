@@ -49,12 +49,12 @@ private Q_SLOTS:
 
     void thePageListsTheProgramsWithTheChoice()
     {
-        tap(named("tourSettings"));
+        QVERIFY(m_app.tap(named("tourSettings")));
         QTRY_VERIFY(named("listButton"));
-        settleStack();
-        tap(named("listButton"));
+        QVERIFY(m_app.settleStack());
+        QVERIFY(m_app.tap(named("listButton")));
         QTRY_VERIFY(named("directAppsList"));
-        settleStack();
+        QVERIFY(m_app.settleStack());
         QCOMPARE(named("pageTitle")->property("text").toString(), "Мимо VPN");
         QTRY_VERIFY(named("app-chrome.exe"));
         QCOMPARE(named("selectedCount")->property("text").toString(), "2");
@@ -65,18 +65,21 @@ private Q_SLOTS:
         QVERIFY(above(named("app-steam.exe"), named("systemHeading")));
         QVERIFY(above(named("systemHeading"), named("app-explorer.exe")));
         QVERIFY(shownText(named("app-old-game.exe"), "old-game.exe"));
+        QVERIFY(ticked("app-old-game.exe"));
+        QVERIFY(!ticked("app-sberbank.exe"));
         // This engine cannot send programs apart, and says so.
         QVERIFY(named("routingNote"));
 
-        tap(named("app-sberbank.exe"));
+        QVERIFY(m_app.tap(named("app-sberbank.exe")));
         QTRY_COMPARE(named("selectedCount")->property("text").toString(), "3");
+        QVERIFY(ticked("app-sberbank.exe"));
         QVERIFY(above(named("app-sberbank.exe"), named("app-chrome.exe")));
         shoot("direct-apps-selected");
     }
 
     void theSearchFiltersAsTheUserTypes()
     {
-        tap(named("searchField"));
+        QVERIFY(m_app.tap(named("searchField")));
         commitText(&m_app.view, "chrome");
         QTRY_VERIFY(!named("app-telegram.exe"));
         QVERIFY(named("app-chrome.exe"));
@@ -86,7 +89,7 @@ private Q_SLOTS:
 
     void goingBackStoresTheSortedChoice()
     {
-        tap(named("backButton"));
+        QVERIFY(m_app.tap(named("backButton")));
         QTRY_VERIFY(!named("directAppsList"));
         AppState *state = QmlAppState::create(nullptr, nullptr);
         QTRY_COMPARE(state->directApps(), (QStringList { "old-game.exe", "sberbank.exe", "telegram.exe" }));
@@ -100,25 +103,18 @@ private:
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
-    QQuickItem *named(const QString &name) const { return shownNamed(m_app.view.contentItem(), name); }
+    QQuickItem *named(const QString &name) const { return m_app.named(name); }
+
+    // The row's check box shows the tick.
+    bool ticked(const QString &row) const
+    {
+        QQuickItem *box = named(row) ? shownNamed(named(row), "checkBox") : nullptr;
+        return box && shownNamed(box, "tick");
+    }
 
     static bool above(QQuickItem *upper, QQuickItem *lower)
     {
         return upper && lower && upper->mapToScene(QPointF(0, 0)).y() < lower->mapToScene(QPointF(0, 0)).y();
-    }
-
-    void tap(QQuickItem *item)
-    {
-        QVERIFY(item);
-        scrollIntoView(item);
-        click(&m_app.view, item);
-    }
-
-    void settleStack()
-    {
-        QQuickItem *pages = named("pages");
-        QVERIFY(pages);
-        QTRY_VERIFY(!pages->property("busy").toBool());
     }
 
     DemoAppWindow m_app;

@@ -76,7 +76,7 @@ private Q_SLOTS:
     {
         click(named("tourSettings"));
         QTRY_VERIFY(model<SettingsViewModel>());
-        settleStack();
+        QVERIFY(m_app.settleStack());
         QTRY_VERIFY(named("versionLine") && named("versionLine")->isVisible());
         QVERIFY(named("versionLine")->property("text").toString().startsWith("Corvane VPN "));
         QVERIFY(named("tile-site"));
@@ -101,25 +101,25 @@ private Q_SLOTS:
         shoot("settings-custom");
         click(listButton);
         QTRY_VERIFY(named("directAppsExplanation"));
-        settleStack();
+        QVERIFY(m_app.settleStack());
         click(named("backButton"));
         QTRY_VERIFY(!named("directAppsExplanation"));
         QCOMPARE(m_state->directApps(), (QStringList { "chrome.exe", "telegram.exe" }));
-        settleStack();
+        QVERIFY(m_app.settleStack());
 
         click(named("tile-support"));
         QTRY_VERIFY(model<SupportViewModel>());
-        settleStack();
+        QVERIFY(m_app.settleStack());
         QTRY_VERIFY(named("writeButton"));
         click(named("backButton"));
         QTRY_VERIFY(!model<SupportViewModel>());
-        settleStack();
+        QVERIFY(m_app.settleStack());
     }
 
     void tourTileReplaysTheTourOverHome()
     {
         QTRY_VERIFY(named("tile-tour"));
-        settleStack();
+        QVERIFY(m_app.settleStack());
         click(named("tile-tour"));
         // The page closes first, then the tour starts over the home screen.
         QTRY_VERIFY(!model<SettingsViewModel>());
@@ -141,7 +141,7 @@ private Q_SLOTS:
     {
         click(named("tourSettings"));
         QTRY_VERIFY(named("tile-logout"));
-        settleStack();
+        QVERIFY(m_app.settleStack());
         click(named("tile-logout"));
         QTRY_VERIFY_WITH_TIMEOUT(model<LoginViewModel>(), 10000);
         QVERIFY(!model<SettingsViewModel>());
@@ -196,14 +196,6 @@ private:
                 return name;
         }
         return {};
-    }
-
-    // Pages slide in and out; clicks wait until they are in place.
-    void settleStack()
-    {
-        QQuickItem *pages = named("pages");
-        QVERIFY(pages);
-        QTRY_VERIFY(!pages->property("busy").toBool());
     }
 
     // Brings the item into its list's view, then clicks its centre.

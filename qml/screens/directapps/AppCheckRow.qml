@@ -54,6 +54,7 @@ Item {
         border.width: row.selected ? 0 : 1.5
         border.color: CvTheme.lineStrong
         LineIcon {
+            objectName: "tick"
             anchors.centerIn: parent
             visible: row.selected
             name: "check"

@@ -74,6 +74,7 @@ AuroraBackground {
                     implicitHeight: 50
                     placeholder: screen.model.searchHint
                     pixelSize: 15
+                    textLeft: 44
                     onTextChanged: screen.model.search = text
                     LineIcon {
                         anchors.left: parent.left
@@ -83,7 +84,6 @@ AuroraBackground {
                         size: 18
                         color: CvTheme.textSecondary
                     }
-                    input.anchors.leftMargin: 44
                 }
                 Rectangle {
                     objectName: "directAppsNotice"
@@ -110,7 +110,7 @@ AuroraBackground {
                         y: 12
                         text: screen.model.notice
                         color: CvTheme.warning
-                        font.pixelSize: 12.5
+                        font.pixelSize: 13
                         lineHeight: 1.2
                         wrapMode: Text.Wrap
                     }
@@ -170,7 +170,7 @@ AuroraBackground {
                     width: parent.width
                     text: screen.model.systemNote
                     color: CvTheme.textTertiary
-                    font.pixelSize: 12.5
+                    font.pixelSize: 13
                     lineHeight: 1.2
                     wrapMode: Text.Wrap
                 }

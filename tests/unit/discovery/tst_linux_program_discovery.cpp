@@ -80,7 +80,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("exec");
         QTest::addColumn<QString>("program");
         QTest::addRow("path and field code") << "/usr/bin/gimp-2.10 %U" << "/usr/bin/gimp-2.10";
-        QTest::addRow("quoted with an escape") << R"("/opt/a \"b\"/run" -x)" << R"(/opt/a "b"/run)";
+        QTest::addRow("quoted with an escape") << "\"/opt/a \\\"b\\\"/run\" -x" << "/opt/a \"b\"/run";
         QTest::addRow("env with settings") << "env -i A=1 B=2 app --flag" << "app";
         QTest::addRow("nothing") << "   " << "";
         QTest::addRow("only env") << "env A=1" << "";

@@ -52,7 +52,9 @@ private Q_SLOTS:
     {
         FakeClock clock;
         FakeProcessRunner runner(clock);
-        runner.queueAnswer({ 0, QStringLiteral(R"([{"exe":"банк.exe","sys":false,"title":"","name":"банк","lnk":"Банк"}])").toUtf8() });
+        FakeRunAnswer answer;
+        answer.standardOutput = QStringLiteral(R"([{"exe":"банк.exe","sys":false,"title":"","name":"банк","lnk":"Банк"}])").toUtf8();
+        runner.queueAnswer(answer);
         WindowsProgramDiscovery discovery(runner);
 
         const auto apps = syncAwait(clock, discovery.loadInstalledApps());
@@ -77,7 +79,8 @@ private Q_SLOTS:
         QFETCH(int, delaySeconds);
         FakeClock clock;
         FakeProcessRunner runner(clock);
-        FakeRunAnswer answer { 0, "[]" };
+        FakeRunAnswer answer;
+        answer.standardOutput = "[]";
         answer.couldNotStart = couldNotStart;
         answer.delay = std::chrono::seconds(delaySeconds);
         runner.queueAnswer(answer);

@@ -109,6 +109,20 @@ private Q_SLOTS:
         QCOMPARE(rig.state().directApps(), (QStringList { "bank.exe", "chrome.exe" }));
     }
 
+    void leavingWithTheSameChoiceStoresNothing()
+    {
+        // Storing it again would reconnect in the custom mode for nothing.
+        DirectAppsRig rig({ "telegram.exe" });
+        syncAwait(rig.world.clock, rig.model->loadTask());
+        rig.model->toggle("chrome.exe");
+        rig.model->toggle("chrome.exe");
+        rig.world.clock.runUntilIdle();
+        const int writes = rig.world.prefs.writes;
+        rig.model->leave();
+        rig.world.clock.runUntilIdle();
+        QCOMPARE(rig.world.prefs.writes, writes);
+    }
+
     void aFailedDiscoveryKeepsTheChoice()
     {
         DirectAppsRig rig({ "b.exe", "a.exe" });
