@@ -189,6 +189,7 @@ private Q_SLOTS:
         }
         const auto gnomeBefore = FakeGsettings().values;
         Run onPlasma(f.rig, plasma);
+        syncAwait(f.rig.clock, onPlasma.engine.cleanupAtLaunch());
         f.connect(onPlasma);
         syncAwait(f.rig.clock, onPlasma.engine.disconnect());
         QVERIFY(f.desktop.values.isEmpty());
