@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/json_text.h"
 #include "api/records/corp.h"
 #include "screens/corp/add_employee_dialog.h"
 #include "screens/corp/corp_ward_list_model.h"

@@ -181,8 +181,8 @@ private Q_SLOTS:
             << "code=\"\" link=\"\" bonus=14 invited=0 paid=0 earned=0";
         QTest::addRow("referral: every key, numbers of any kind cut")
             << "referral"
-            << R"({"code":"DEMO42","link":"https://corvane.test/r/DEMO42","bonus_days":7.0,"invited":3,"paid":1.9,"earned_days":14})"
-            << "code=\"DEMO42\" link=\"https://corvane.test/r/DEMO42\" bonus=7 invited=3 paid=1 earned=14";
+            << R"({"code":"DEMO42","link":"corvane.test/r/DEMO42","bonus_days":7.0,"invited":3,"paid":1.9,"earned_days":14})"
+            << "code=\"DEMO42\" link=\"corvane.test/r/DEMO42\" bonus=7 invited=3 paid=1 earned=14";
         QTest::addRow("referral: code as number") << "referral"
                                                   << R"({"code":42})" << fail;
         QTest::addRow("referral: invited as text") << "referral"

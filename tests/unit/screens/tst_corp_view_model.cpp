@@ -136,7 +136,7 @@ private Q_SLOTS:
         rig.world.http.answer("GET", failing, 200, failing == kWards ? kTwoWards : devicesAnswer(21, "Телефон"));
         rig.load();
         QCOMPARE(rig.model->error(), "");
-        rig.world.http.answer("GET", kWards, 200, R"({"result":[{"id":1,"title":"Другие"}]})");
+        rig.world.http.answer("GET", kWards, 200, R"({"result":[{"id":1,"title":"Другие"},{"id":2,"title":"Вторые"}]})");
         rig.world.http.answer("GET", failing, 503, R"({"detail":"Сервис занят"})");
         rig.load();
         QCOMPARE(rig.model->error(), "Сервис занят");
@@ -179,7 +179,7 @@ private Q_SLOTS:
         QVERIFY(dialog->noteIsError());
         QCOMPARE(dialog->note(), "Этот сотрудник уже добавлен");
         QCOMPARE(rig.paths().count("POST /corp/employees"), 1);
-        const auto body = parseJsonText(rig.world.http.requests.first().body);
+        const auto body = parseJsonText(rig.world.http.requests.last().body);
         QVERIFY(body);
         QCOMPARE(QString::fromStdString(body->dump()), R"({"email":"a@x.test","name":"Юристы"})");
 

@@ -15,12 +15,16 @@ const QString kReferral = kApi + "/me/referral";
 // The sheet over a signed-in API client in virtual time.
 struct ReferralRig {
     World world;
-    ReferralSheetModel model { ReferralContext { world.api, world.desktop, QStringLiteral("corvane.test") } };
+    ReferralSheetModel model;
 
-    ReferralRig() { world.endpoints.init(world.prefs); }
+    ReferralRig()
+        : model(ReferralContext { world.api, world.desktop, QStringLiteral("corvane.test") })
+    {
+        world.endpoints.init(world.prefs);
+    }
     ~ReferralRig() { world.clock.runUntilIdle(); }
 
-    void answer(const QByteArray &body, int status = 200, Millis delay = 0ms)
+    void answer(const QByteArray &body, int status = 200, Millis delay = Millis(0))
     {
         world.http.answer("GET", kReferral, status, body, {}, delay);
     }
@@ -37,12 +41,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("n");
         QTest::addColumn<QString>("text");
-        for (int n : { 1, 21, 101 })
-            QTest::addRow("%d", n) << n << QStringLiteral("%1 день").arg(n);
-        for (int n : { 2, 3, 4, 22, 104 })
-            QTest::addRow("%d", n) << n << QStringLiteral("%1 дня").arg(n);
-        for (int n : { 0, 5, 11, 12, 13, 14, 25, 111, 112 })
-            QTest::addRow("%d", n) << n << QStringLiteral("%1 дней").arg(n);
+        const QList<std::pair<QList<int>, QString>> words { { { 1, 21, 101 }, QStringLiteral("день") },
+            { { 2, 3, 4, 22, 104 }, QStringLiteral("дня") },
+            { { 0, 5, 11, 12, 13, 14, 25, 111, 112 }, QStringLiteral("дней") } };
+        for (const auto &[counts, word] : words) {
+            for (int n : counts)
+                QTest::addRow("%d", n) << n << QStringLiteral("%1 ").arg(n) + word;
+        }
     }
     void daysAgreeWithTheCount()
     {
@@ -59,7 +64,7 @@ private Q_SLOTS:
         const QString usual = QStringLiteral(
             "Отправьте другу свою ссылку. Когда он впервые оплатит подписку, вы оба получите по 14 дней.");
         QTest::addRow("nobody invited: the code line")
-            << QByteArray(R"({"code":"ABC","link":"https://corvane.test/r/ABC","bonus_days":7,"invited":0})")
+            << QByteArray(R"({"code":"ABC","link":"corvane.test/r/ABC","bonus_days":7,"invited":0})")
             << "Отправьте другу свою ссылку. Когда он впервые оплатит подписку, вы оба получите по 7 дней."
             << "Ваш код: ABC. Пока никого не пригласили.";
         QTest::addRow("three invited: the statistics")
@@ -93,7 +98,7 @@ private Q_SLOTS:
         QVERIFY(rig.model.intro().endsWith("по 14 дней."));
 
         // "Повторить" shows the spinner until the new answer, with 14 days meanwhile.
-        rig.answer(R"({"code":"ABC","link":"https://corvane.test/r/ABC","bonus_days":30})", 200, 500ms);
+        rig.answer(R"({"code":"ABC","link":"corvane.test/r/ABC","bonus_days":30})", 200, 500ms);
         rig.model.load();
         QCOMPARE(rig.model.body(), "loading");
         QVERIFY(rig.model.intro().endsWith("по 14 дней."));
@@ -117,16 +122,16 @@ private Q_SLOTS:
     void copyingPutsTheLinkOnTheClipboardEveryTime()
     {
         ReferralRig rig;
-        rig.answer(R"({"code":"ABC","link":"https://corvane.test/r/ABC"})");
+        rig.answer(R"({"code":"ABC","link":"corvane.test/r/ABC"})");
         rig.load();
         QCOMPARE(rig.model.copyLabel(), "Скопировать ссылку");
         rig.model.copyLink();
-        QCOMPARE(rig.world.desktop.clipboard, "https://corvane.test/r/ABC");
+        QCOMPARE(rig.world.desktop.clipboard, "corvane.test/r/ABC");
         QCOMPARE(rig.model.copyLabel(), "Ссылка скопирована");
         QCOMPARE(rig.model.copyIcon(), "check");
         rig.world.desktop.clipboard.clear();
         rig.model.copyLink();
-        QCOMPARE(rig.world.desktop.clipboard, "https://corvane.test/r/ABC");
+        QCOMPARE(rig.world.desktop.clipboard, "corvane.test/r/ABC");
         QVERIFY(rig.model.copied());
     }
 };
