@@ -103,28 +103,29 @@ private Q_SLOTS:
 
     void aDeviceSpinsWhileItIsDetached()
     {
-        tap(under(named("device-1004"), "unlinkButton"));
+        tap(under(named("device-1003"), "unlinkButton"));
         QTRY_VERIFY(named("confirmText"));
         QCOMPARE(text("dialogTitle"), "Отцепить устройство?");
         shoot("corp-detach-confirm");
         // The service holds the answer until the test lets it go.
         QVERIFY(setFaults("hang"));
         tap(named("confirmYes"));
-        QTRY_VERIFY(under(named("device-1004"), "deviceSpinner"));
-        QVERIFY(!under(named("device-1004"), "unlinkButton"));
+        QTRY_VERIFY(under(named("device-1003"), "deviceSpinner"));
+        QVERIFY(!under(named("device-1003"), "unlinkButton"));
         shoot("corp-detaching");
 
         QVERIFY(setFaults("none"));
         // The hung attempt runs out on the application's clock; a mirror answers.
-        QTRY_VERIFY_WITH_TIMEOUT((m_app.time.advance(std::chrono::seconds(15)), !named("device-1004")), 20000);
-        QCOMPARE(under(named("ward-104"), "wardNoDevices")->property("text").toString(), "Пока никто не входил");
+        m_app.time.advance(std::chrono::seconds(12));
+        QTRY_VERIFY_WITH_TIMEOUT(!named("device-1003"), 10000);
+        QCOMPARE(under(named("ward-102"), "wardNoDevices")->property("text").toString(), "Пока никто не входил");
         QVERIFY(!named("corpError"));
     }
 
 private:
     bool setFaults(const QString &fault)
     {
-        for (const QString &domain : { "corvane.test", "corvane-mirror.test", "corvane-backup.test" }) {
+        for (const char *domain : { "corvane.test", "corvane-mirror.test", "corvane-backup.test" }) {
             const DemoAnswer answer = m_control->post(
                 QStringLiteral("127.0.0.1"), QStringLiteral("/__control/fault"), { { "domain", domain }, { "fault", fault } });
             if (answer.status != 200)

@@ -188,22 +188,27 @@ void CorpViewModel::drop(qint64 wardId, qint64 deviceId)
             + QStringLiteral("» перестанет занимать место в лимите. Человек сможет войти снова, если место будет "
                              "свободно."),
         QStringLiteral("Отцепить"), [this, wardId, deviceId] {
-            runDetached(dropDevice(wardId, deviceId), lcCorpPage(), "detaching a device");
+            runDetached(rowAction(&CorpViewModel::m_busyDevices, deviceId, m_state.api().dropCorpDevice(wardId, deviceId),
+                            false),
+                lcCorpPage(), "detaching a device");
         } });
 }
 
-QCoro::Task<> CorpViewModel::wardAction(qint64 wardId, QCoro::Task<Json> operation)
+QCoro::Task<> CorpViewModel::rowAction(
+    QSet<qint64> CorpViewModel::*busy, qint64 id, QCoro::Task<Json> operation, bool wardsChange)
 {
     QPointer<CorpViewModel> self(this);
     AppState &state = m_state;
-    m_busyWards.insert(wardId);
+    (this->*busy).insert(id);
     showBusy();
     try {
         co_await std::move(operation);
         if (!self)
             co_return;
         co_await loadTask();
-        if (self)
+        // A detached device leaves the set of wards as it was: the
+        // application state's copy needs no refresh then.
+        if (self && wardsChange)
             runDetached(state.loadCorpWards(), lcCorpPage(), "corporate wards refresh");
     } catch (...) {
         if (self)
@@ -211,31 +216,13 @@ QCoro::Task<> CorpViewModel::wardAction(qint64 wardId, QCoro::Task<Json> operati
     }
     if (!self)
         co_return;
-    m_busyWards.remove(wardId);
+    (this->*busy).remove(id);
     showBusy();
 }
 
-QCoro::Task<> CorpViewModel::dropDevice(qint64 wardId, qint64 deviceId)
+QCoro::Task<> CorpViewModel::wardAction(qint64 wardId, QCoro::Task<Json> operation)
 {
-    QPointer<CorpViewModel> self(this);
-    ApiClient &api = m_state.api();
-    m_busyDevices.insert(deviceId);
-    showBusy();
-    try {
-        co_await api.dropCorpDevice(wardId, deviceId);
-        if (!self)
-            co_return;
-        // A detached device leaves the set of wards as it was: the
-        // application state's copy needs no refresh.
-        co_await loadTask();
-    } catch (...) {
-        if (self)
-            showFailure(std::current_exception());
-    }
-    if (!self)
-        co_return;
-    m_busyDevices.remove(deviceId);
-    showBusy();
+    return rowAction(&CorpViewModel::m_busyWards, wardId, std::move(operation), true);
 }
 
 void CorpViewModel::showFailure(std::exception_ptr failure)

@@ -86,8 +86,10 @@ private:
     const CorpWard *wardById(qint64 id) const;
     void ask(Question question);
     QCoro::Task<> afterAdding();
+    // Runs one row's operation with that row spinning in `busy`, then the
+    // load; `wardsChange` also refreshes the application state's wards.
+    QCoro::Task<> rowAction(QSet<qint64> CorpViewModel::*busy, qint64 id, QCoro::Task<Json> operation, bool wardsChange);
     QCoro::Task<> wardAction(qint64 wardId, QCoro::Task<Json> operation);
-    QCoro::Task<> dropDevice(qint64 wardId, qint64 deviceId);
     void showFailure(std::exception_ptr failure);
     void showBusy();
 
