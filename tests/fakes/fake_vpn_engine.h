@@ -36,6 +36,8 @@ public:
     // How long connect() takes, and the sentence it fails with when set.
     Millis connectTime { 0 };
     std::optional<QString> connectFailure;
+    // What a successful connect leaves for the user to read, when set.
+    std::optional<QString> connectNotice;
     // Whether abandonConnect() cuts a running connect short (it then fails);
     // an engine without that ends its connect in its own time.
     bool abandonable = true;

@@ -85,6 +85,8 @@ Q_SIGNALS:
     void closeRequested();
     void directAppsRequested();
     void supportRequested();
+    void referralRequested();
+    void employeesRequested();
     // A section whose screen does not exist yet: its title and what its
     // page says.
     void comingSoonRequested(const QString &title, const QString &note);
