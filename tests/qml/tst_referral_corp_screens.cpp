@@ -45,7 +45,7 @@ private Q_SLOTS:
         tap(named("tourSettings"));
         QTRY_VERIFY(named("tile-referral"));
         settleStack();
-        tap(named("tile-referral"));
+        openReferralSheet();
         QTRY_VERIFY(named("referralStats"));
         QCOMPARE(text("referralStats"), "Ваш код: STROY7. Пока никого не пригласили.");
         QCOMPARE(text("referralIntro"),
@@ -64,7 +64,7 @@ private Q_SLOTS:
     void aRefusedInvitationOffersToTryAgain()
     {
         QVERIFY(setFaults("503-json"));
-        tap(named("tile-referral"));
+        openReferralSheet();
         QTRY_VERIFY(named("referralError"));
         QCOMPARE(text("referralError"), "Ошибка на стороне сервиса");
         // Reopened: copying starts over.
@@ -96,8 +96,10 @@ private Q_SLOTS:
         QVERIFY(!under(other, "wardMenuButton"));
         QVERIFY(!under(other, "wardEmail"));
         QCOMPARE(under(under(other, "device-1004"), "deviceSeen")->property("text").toString(), "был(а) 2 дн назад");
-        QCOMPARE(under(under(named("ward-102"), "device-1003"), "deviceSeen")->property("text").toString(),
-            "был(а) 20 мин назад");
+        // Seeded 21 minutes before the service started; the application's
+        // clock started a moment before or after it.
+        const QString seen = under(under(named("ward-102"), "device-1003"), "deviceSeen")->property("text").toString();
+        QVERIFY2(seen == "был(а) 20 мин назад" || seen == "был(а) 21 мин назад", qPrintable(seen));
         shoot("corp-wards");
     }
 
@@ -153,6 +155,15 @@ private:
         QVERIFY(item);
         scrollIntoView(item);
         click(&m_app.view, item);
+    }
+
+    // The panel slides up; taps on it wait until it is in place.
+    void openReferralSheet()
+    {
+        tap(named("tile-referral"));
+        QTRY_VERIFY(named("referralSheetPanel"));
+        QQuickItem *sheet = named("referralSheetPanel")->parentItem();
+        QTRY_COMPARE(sheet->property("shownPart").toReal(), 1.0);
     }
 
     void settleStack()
