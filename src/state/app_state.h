@@ -30,6 +30,7 @@ class Desktop;
 class ServerProber;
 class SettingsStore;
 class SystemInfo;
+class Updater;
 struct ServiceConfig;
 
 // Everything AppState needs from outside; all of it outlives the state.
@@ -43,6 +44,8 @@ struct AppStateContext {
     AppLifecycle &lifecycle;
     ServerProber &prober;
     std::function<std::unique_ptr<VpnEngine>()> createEngine;
+    // How an offered build gets installed on this system.
+    Updater &updater;
 };
 
 // The last real-traffic check of one server.
@@ -80,6 +83,7 @@ public:
     ApiClient &api() const { return m_api; }
     VpnEngine &engine() const { return *m_engine; }
     Desktop &desktop() const { return m_desktop; }
+    Updater &updater() const { return m_updater; }
     // The application's one clock, for the screens' own timers and dates.
     Clock &clock() const { return m_clock; }
     SystemInfo &system() const { return m_system; }
@@ -215,6 +219,7 @@ private:
     Clock &m_clock;
     SystemInfo &m_system;
     Desktop &m_desktop;
+    Updater &m_updater;
     const ServiceConfig &m_service;
     ServerProber &m_prober;
     std::unique_ptr<VpnEngine> m_engine;
