@@ -123,7 +123,7 @@ struct Transfer {
     void headArrived(QNetworkReply &reply)
     {
         const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (!sink || streaming || declined || !status.isValid() || isRedirect(status.toInt()))
+        if (!sink || streaming || declined || tooLarge || !status.isValid() || isRedirect(status.toInt()))
             return;
         try {
             streaming = sink->begin(status.toInt(), declaredLength(reply));
@@ -371,11 +371,16 @@ QCoro::Task<HttpResponse> QtHttpClient::exchange(HttpRequest request, qint64 dea
     HttpResponse response;
     response.statusCode = status.toInt();
     response.headers = reply->rawHeaderPairs();
-    if (transfer->declined)
-        co_return response;
-    if (transfer->timedOut)
+    if (transfer->timedOut && !transfer->declined)
         throw HttpError(
             HttpError::Kind::timeout, QStringLiteral("no complete answer within %1 ms").arg(request.timeout.count()));
+    // An answer that finished in one go may never have announced its head.
+    if (!head && !transfer->timedOut)
+        transfer->headArrived(*reply);
+    if (transfer->sinkFailure)
+        std::rethrow_exception(transfer->sinkFailure);
+    if (transfer->declined)
+        co_return response;
     transfer->take(*reply, reply->readAll(), maxBody);
     if (transfer->sinkFailure)
         std::rethrow_exception(transfer->sinkFailure);
