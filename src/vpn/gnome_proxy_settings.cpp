@@ -1,6 +1,5 @@
 #include "vpn/gnome_proxy_settings.h"
 
-#include "common/completion.h"
 #include "common/failure.h"
 #include "vpn/local_xray_engine.h"
 #include "vpn/system_tool.h"
@@ -59,7 +58,7 @@ QJsonArray journalOf(const QList<QStringList> &settings)
 }
 
 // A journal entry is schema, key and value of one key switching on changes.
-bool usableEntry(const QJsonValue &entry)
+bool isChangedKeyEntry(const QJsonValue &entry)
 {
     const auto fields = entry.toArray();
     if (fields.size() != 3 || !fields[2].isString() || fields[2].toString().isEmpty())
@@ -82,8 +81,8 @@ QList<QStringList> settingsOf(const QJsonArray &entries)
 } // namespace
 
 GnomeProxySettings::GnomeProxySettings(ProcessRunner &processes, QString appDataDir)
-    : m_processes(processes)
-    , m_journal(std::move(appDataDir))
+    : DesktopProxySettings(std::move(appDataDir), journalKey)
+    , m_processes(processes)
 {
 }
 
@@ -94,38 +93,7 @@ QCoro::Task<bool> GnomeProxySettings::available()
     co_return result.started &&result.finished &&result.exitCode == 0;
 }
 
-void GnomeProxySettings::readAhead()
-{
-    m_readAhead = read();
-}
-
-QCoro::Task<> GnomeProxySettings::finishReadAhead()
-{
-    if (!m_readAhead)
-        co_return;
-    auto reading = std::move(*m_readAhead);
-    m_readAhead.reset();
-    try {
-        co_await reading;
-    } catch (const std::exception &failure) {
-        qCWarning(lcVpn).noquote() << "reading the desktop's proxy settings:" << failure.what();
-    }
-}
-
-QCoro::Task<GnomeProxySettings::Reading> GnomeProxySettings::read()
-{
-    // A switch-off under way is putting the user's values back; reading
-    // halfway through it would save a mixture of theirs and ours.
-    if (m_switchingOff)
-        co_await Completion::wait(m_switchingOff);
-    Reading reading;
-    reading.available = co_await available();
-    if (reading.available)
-        reading.current = co_await readChangedKeys();
-    co_return reading;
-}
-
-QCoro::Task<QList<GnomeProxySettings::Setting>> GnomeProxySettings::readChangedKeys()
+QCoro::Task<QJsonArray> GnomeProxySettings::readCurrent()
 {
     // Side by side: on a busy machine (a core starting, the window drawing)
     // each run waits its turn for a processor, and eight turns in a row
@@ -142,11 +110,14 @@ QCoro::Task<QList<GnomeProxySettings::Setting>> GnomeProxySettings::readChangedK
             saved.append({ changedKeys()[i].schema, changedKeys()[i].key, *value });
         complete = complete && value.has_value();
     }
-    // Left out of the journal, an unread value would stay ours on the way
-    // back.
     if (!complete)
         throw Failure(ProxyJournal::settingsUnreadable);
-    co_return saved;
+    co_return journalOf(saved);
+}
+
+bool GnomeProxySettings::usableEntry(const QJsonValue &entry) const
+{
+    return isChangedKeyEntry(entry);
 }
 
 QCoro::Task<std::optional<QString>> GnomeProxySettings::get(QString schema, QString key)
@@ -195,55 +166,22 @@ QCoro::Task<bool> GnomeProxySettings::apply(QList<Setting> settings)
     co_return applied;
 }
 
-QCoro::Task<bool> GnomeProxySettings::switchOn()
+QCoro::Task<> GnomeProxySettings::pointAtCore()
 {
-    Reading reading;
-    if (m_readAhead) {
-        // Taken before the wait, so a failed reading is not awaited twice.
-        auto ahead = std::move(*m_readAhead);
-        m_readAhead.reset();
-        reading = co_await ahead;
-    } else {
-        reading = co_await read();
-    }
-    if (!reading.available)
-        co_return false;
-    // A journal left by a run that died holds the user's settings; our own
-    // values must never replace it.
-    if (!m_journal.exists() && !m_journal.save(journalKey, journalOf(reading.current)))
-        qCWarning(lcVpn) << "the user's proxy settings could not be saved; switching on anyway";
     const auto values = ourValues();
     QList<Setting> ours;
     for (qsizetype i = 0; i < changedKeys().size(); ++i)
         ours.append({ changedKeys()[i].schema, changedKeys()[i].key, values[i] });
     co_await apply(ours);
-    co_return true;
 }
 
-QCoro::Task<> GnomeProxySettings::switchOff()
+QCoro::Task<bool> GnomeProxySettings::putBackSaved(QJsonArray saved)
 {
-    // What was read ahead may be undone by this switch-off.
-    co_await finishReadAhead();
-    m_switchingOff = std::make_shared<Completion>();
-    co_await Completion::finishAfter(m_switchingOff, putBack());
+    co_return co_await apply(settingsOf(saved));
 }
 
-QCoro::Task<> GnomeProxySettings::putBack()
+QCoro::Task<> GnomeProxySettings::clearOwnProxy()
 {
-    const bool desktopHasProxy = co_await available();
-    if (!desktopHasProxy)
-        co_return;
-    if (auto saved = m_journal.load(journalKey, usableEntry)) {
-        const bool putBack = co_await apply(settingsOf(*saved));
-        if (!putBack) {
-            qCWarning(lcVpn) << "the desktop's proxy settings were not all put back; the journal stays for the next "
-                                "launch";
-            throw Failure(ProxyJournal::settingsNotPutBack);
-        }
-        m_journal.remove();
-        co_return;
-    }
-    // No journal: only a proxy that points at our core is ours to clear.
     const auto mode = co_await get(proxySchema, modeKey);
     if (mode != QStringLiteral("'manual'"))
         co_return;

@@ -1,5 +1,7 @@
 #include "vpn/linux_engine.h"
 
+#include "vpn/gnome_proxy_settings.h"
+#include "vpn/kde_proxy_settings.h"
 #include "vpn/vpn_log.h"
 
 namespace corvane {
@@ -16,11 +18,26 @@ constexpr Millis goneCheckPause = 50ms;
 // named like the core execs it under the PID it was started with.
 const QString coreStandIn = QStringLiteral("v2ray");
 
+std::unique_ptr<DesktopProxySettings> desktopProxyOf(const DesktopSession &session, const EngineContext &context)
+{
+    switch (session.proxyKind()) {
+    case DesktopProxyKind::gnome:
+        return std::make_unique<GnomeProxySettings>(context.processes, context.paths.appDataDir);
+    case DesktopProxyKind::kde:
+        return std::make_unique<KdeProxySettings>(context.processes, context.paths.appDataDir);
+    case DesktopProxyKind::noSession:
+    case DesktopProxyKind::unsupported:
+        break;
+    }
+    return nullptr;
+}
+
 } // namespace
 
-LinuxEngine::LinuxEngine(const EngineContext &context, CoreEngineParts parts, QString procRoot, ProcessKiller kill)
+LinuxEngine::LinuxEngine(const EngineContext &context, CoreEngineParts parts, QString procRoot, ProcessKiller kill,
+    const DesktopSession &session)
     : LocalXrayEngine(context, std::move(parts))
-    , m_desktopProxy(context.processes, context.paths.appDataDir)
+    , m_desktopProxy(desktopProxyOf(session, context))
     , m_procs(std::move(procRoot))
     , m_kill(std::move(kill))
 {
@@ -36,27 +53,33 @@ QCoro::Task<> LinuxEngine::connect(QString link, bool bypassRu, QStringList dire
     }
     // A connect that failed before switching on leaves its reading unused;
     // it must not outlive the connect.
-    co_await m_desktopProxy.finishReadAhead();
+    if (m_desktopProxy)
+        co_await m_desktopProxy->finishReadAhead();
     if (failure)
         std::rethrow_exception(failure);
 }
 
 void LinuxEngine::coreStarted()
 {
-    // The desktop's settings take a string of gsettings runs to read; they
-    // are read while the core starts instead of after the probe. Begun once
-    // the core is spawned, their own spawns do not hold up its first port
-    // check.
-    m_desktopProxy.readAhead();
+    // The desktop's settings take a string of tool runs to read; they are
+    // read while the core starts instead of after the probe. Begun once the
+    // core is spawned, their own spawns do not hold up its first port check.
+    if (m_desktopProxy)
+        m_desktopProxy->readAhead();
 }
 
 QCoro::Task<> LinuxEngine::setSystemProxy(bool on)
 {
-    if (!on) {
-        co_await m_desktopProxy.switchOff();
+    if (!m_desktopProxy) {
+        if (on)
+            setLastError(noDesktopProxy);
         co_return;
     }
-    const bool switched = co_await m_desktopProxy.switchOn();
+    if (!on) {
+        co_await m_desktopProxy->switchOff();
+        co_return;
+    }
+    const bool switched = co_await m_desktopProxy->switchOn();
     if (!switched)
         setLastError(noDesktopProxy);
 }

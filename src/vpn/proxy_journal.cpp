@@ -31,6 +31,15 @@ bool ProxyJournal::exists() const
     return QFile::exists(m_path);
 }
 
+bool ProxyJournal::holds(const QString &key) const
+{
+    if (!exists())
+        return false;
+    QString problem;
+    const auto journal = JsonObjectFile(m_path, FileAccess::ownerOnly, what).read(&problem);
+    return journal && journal->contains(key);
+}
+
 std::optional<QJsonArray> ProxyJournal::load(
     const QString &key, const std::function<bool(const QJsonValue &)> &usable) const
 {
@@ -39,6 +48,10 @@ std::optional<QJsonArray> ProxyJournal::load(
     JsonObjectFile file(m_path, FileAccess::ownerOnly, what);
     QString problem;
     const auto journal = file.read(&problem);
+    // Another desktop's settings, saved by a session that died there: only
+    // that desktop can put them back.
+    if (journal && !journal->contains(key) && !journal->isEmpty())
+        return std::nullopt;
     QJsonArray entries;
     if (journal) {
         for (const auto &entry : journal->value(key).toArray()) {
@@ -58,12 +71,27 @@ std::optional<QJsonArray> ProxyJournal::load(
 
 bool ProxyJournal::save(const QString &key, const QJsonArray &entries) const
 {
-    return JsonObjectFile(m_path, FileAccess::ownerOnly, what).write(QJsonObject { { key, entries } });
+    const JsonObjectFile file(m_path, FileAccess::ownerOnly, what);
+    QString problem;
+    // An unreadable journal is replaced: what it held cannot be put back.
+    auto journal = file.read(&problem).value_or(QJsonObject {});
+    journal.insert(key, entries);
+    return file.write(journal);
 }
 
-void ProxyJournal::remove() const
+void ProxyJournal::remove(const QString &key) const
 {
-    if (exists() && !QFile::remove(m_path))
+    if (!exists())
+        return;
+    const JsonObjectFile file(m_path, FileAccess::ownerOnly, what);
+    QString problem;
+    auto journal = file.read(&problem).value_or(QJsonObject {});
+    journal.remove(key);
+    if (!journal.isEmpty()) {
+        file.write(journal);
+        return;
+    }
+    if (!QFile::remove(m_path))
         qCWarning(lcVpn).noquote() << "cannot remove" << m_path;
 }
 

@@ -11,7 +11,9 @@ namespace corvane {
 
 // The user's own proxy settings, saved before the engine points the system
 // at the core and put back when it stops — also by the next launch when the
-// client died in between. Its presence means "the system proxy is ours".
+// client died in between. An entry under a key means "that proxy setting is
+// ours"; each kind of setting (a desktop's, the registry's) has its own key,
+// so one left by a session on another desktop survives this one's clean-up.
 class ProxyJournal {
 public:
     // Why a switch-on stopped: a setting could not be read, and a journal
@@ -24,13 +26,17 @@ public:
     explicit ProxyJournal(QString appDataDir);
 
     bool exists() const;
+    // Whether entries are saved under `key`.
+    bool holds(const QString &key) const;
     // The saved entries under `key` that `usable` accepts. Empty when there
-    // is no journal, or one that cannot be read or holds no usable entry;
-    // such a journal is set aside, so the caller falls back to clearing only
-    // a proxy of its own.
+    // is no journal, one that holds only other keys (left alone), or one
+    // that cannot be read or holds no usable entry; such a journal is set
+    // aside, so the caller falls back to clearing only a proxy of its own.
     std::optional<QJsonArray> load(const QString &key, const std::function<bool(const QJsonValue &)> &usable) const;
+    // Saves `entries` under `key`, keeping the other keys.
     bool save(const QString &key, const QJsonArray &entries) const;
-    void remove() const;
+    // Drops `key`, and the journal with its last key.
+    void remove(const QString &key) const;
 
 private:
     QString m_path;

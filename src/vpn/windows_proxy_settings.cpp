@@ -177,7 +177,7 @@ QCoro::Task<> WindowsProxySettings::restore(QJsonArray saved)
                                    << "- the journal stays for the next launch";
         throw Failure(ProxyJournal::settingsNotPutBack);
     }
-    m_journal.remove();
+    m_journal.remove(journalKey);
 }
 
 QCoro::Task<> WindowsProxySettings::switchOff()

@@ -7,14 +7,13 @@ import Corvane
 AuroraBackground {
     id: screen
     property PageStack pageStack
-    readonly property NewTicketViewModel model: NewTicketViewModel {
-        notices: TransientMessages
-    }
+    readonly property NewTicketViewModel model: NewTicketViewModel {}
     signal ticketCreated(double id, string title)
 
     Connections {
         target: screen.model
         function onCreated(id, title) { screen.ticketCreated(id, title) }
+        function onFailed(text) { TransientMessages.show(text) }
     }
 
     Flickable {

@@ -19,7 +19,10 @@ Item {
 
     Connections {
         target: chat.model
-        function onScrollToEndRequested() { nextFrame.then(() => list.positionViewAtEnd()) }
+        function onScrollToEndRequested() {
+            list.followEnd = true
+            nextFrame.then(() => list.positionViewAtEnd())
+        }
         function onFailed(text) { TransientMessages.show(text) }
     }
 
@@ -35,6 +38,13 @@ Item {
         spacing: 10
         boundsBehavior: Flickable.StopAtBounds
         model: chat.model.messages
+        // Pictures load after their bubbles are laid out and the window may
+        // be resized: a reader at the end stays there, one reading above
+        // is left where they are.
+        property bool followEnd: true
+        onMovementEnded: followEnd = atYEnd
+        onContentHeightChanged: if (followEnd) positionViewAtEnd()
+        onHeightChanged: if (followEnd) positionViewAtEnd()
 
         header: Column {
             width: list.width

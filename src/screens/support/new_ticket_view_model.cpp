@@ -2,7 +2,6 @@
 
 #include "api/client.h"
 #include "common/failure.h"
-#include "kit/transient_messages.h"
 #include "screens/support/support_picture_decoder.h"
 #include "screens/support/support_picture_pick.h"
 #include "screens/support/support_ticket_tile.h"
@@ -55,14 +54,6 @@ void NewTicketViewModel::setAttachDiagnostics(bool on)
     Q_EMIT changed();
 }
 
-void NewTicketViewModel::setNotices(TransientMessages *notices)
-{
-    if (notices == m_notices)
-        return;
-    m_notices = notices;
-    Q_EMIT noticesChanged();
-}
-
 void NewTicketViewModel::choose(int index)
 {
     if (index < 0 || index >= kChips.size())
@@ -87,7 +78,8 @@ QCoro::Task<> NewTicketViewModel::attachPictureTask()
     if (!self)
         co_return;
     m_picking = false;
-    tell(pick.notice);
+    if (!pick.notice.isEmpty())
+        Q_EMIT failed(pick.notice);
     if (pick.bytes)
         setPicture(std::move(pick.bytes));
 }
@@ -131,7 +123,7 @@ QCoro::Task<> NewTicketViewModel::sendTask()
     }
     m_sending = false;
     Q_EMIT changed();
-    tell(failureText(failure));
+    Q_EMIT failed(failureText(failure));
 }
 
 QString NewTicketViewModel::subjectToSend() const
@@ -148,22 +140,6 @@ void NewTicketViewModel::setPicture(std::optional<QByteArray> picture)
     m_picture = std::move(picture);
     m_preview = m_picture ? decodeSupportPicture(*m_picture, supportPreviewBox).value_or(QImage()) : QImage();
     Q_EMIT changed();
-}
-
-void NewTicketViewModel::tell(const QString &text)
-{
-    if (m_notices)
-        m_notices->show(text);
-}
-
-QObject *NewTicketViewModel::noticesObject() const
-{
-    return m_notices;
-}
-
-void NewTicketViewModel::setNoticesObject(QObject *notices)
-{
-    setNotices(qobject_cast<TransientMessages *>(notices));
 }
 
 } // namespace corvane

@@ -13,7 +13,6 @@
 namespace corvane {
 
 class AppState;
-class TransientMessages;
 
 // The new-ticket page: a subject chip, the description, an optional
 // picture and the diagnostics switch, and sending them as a new ticket.
@@ -39,8 +38,6 @@ class NewTicketViewModel : public QObject {
     Q_PROPERTY(QString sendText READ sendText CONSTANT)
     Q_PROPERTY(bool sending READ sending NOTIFY changed)
     Q_PROPERTY(bool canSend READ canSend NOTIFY changed)
-    // Where failures are told: the page binds the TransientMessages singleton.
-    Q_PROPERTY(QObject *notices READ noticesObject WRITE setNoticesObject NOTIFY noticesChanged)
 
 public:
     static constexpr int maxTextLength = 5000;
@@ -73,32 +70,30 @@ public:
     QString sendText() const { return QStringLiteral("Отправить"); }
     bool sending() const { return m_sending; }
     bool canSend() const { return !m_sending && !m_text.trimmed().isEmpty(); }
-    void setNotices(TransientMessages *notices);
 
     // A tap on a chip chooses it; a tap on the chosen one clears the choice.
     Q_INVOKABLE void choose(int index);
-    // Asks for a picture and attaches it; a refused file is told in a notice.
+    // Asks for a picture and attaches it; a refused file is announced by `failed`.
     Q_INVOKABLE void attachPicture();
     QCoro::Task<> attachPictureTask();
     Q_INVOKABLE void removePicture();
     // Sends the ticket; nothing while the description is blank or a send
-    // runs. A failure is told in a notice and everything typed stays.
+    // runs. A failure is announced by `failed` and everything typed stays.
     Q_INVOKABLE void send();
     QCoro::Task<> sendTask();
 
 Q_SIGNALS:
     void changed();
-    void noticesChanged();
     // The service has the ticket: the page gives way to the ticket's page,
     // titled as the list will title it.
     void created(qint64 id, const QString &title);
+    // A send failed or a picked file was refused; the text is for the
+    // notices (the page hands it to TransientMessages).
+    void failed(const QString &text);
 
 private:
     QString subjectToSend() const;
     void setPicture(std::optional<QByteArray> picture);
-    void tell(const QString &text);
-    QObject *noticesObject() const;
-    void setNoticesObject(QObject *notices);
 
     AppState &m_state;
     int m_chosen = -1;
@@ -108,7 +103,6 @@ private:
     bool m_attachDiagnostics = true;
     bool m_sending = false;
     bool m_picking = false;
-    QPointer<TransientMessages> m_notices;
 };
 
 } // namespace corvane

@@ -284,6 +284,10 @@ private:
         environment.insert("XDG_RUNTIME_DIR", root.filePath("run"));
         environment.insert("HOME", root.filePath("home"));
         environment.insert("XDG_DATA_HOME", root.filePath("home/data"));
+        // A GNOME session, so the engine sets the desktop's proxy; nothing
+        // listens at the address (the stand-in gsettings needs no bus).
+        environment.insert("XDG_CURRENT_DESKTOP", "GNOME");
+        environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + root.filePath("run/no-bus"));
         QStringList all { "connect" };
         all << arguments;
         if (!arguments.contains("--core-dir"))

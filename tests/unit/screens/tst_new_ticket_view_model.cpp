@@ -1,5 +1,4 @@
 #include "app_state_world.h"
-#include "kit/transient_messages.h"
 #include "screens/support/new_ticket_view_model.h"
 #include "sync_await.h"
 
@@ -22,17 +21,17 @@ const QByteArray kCreated = R"({"id":77,"subject":"Оплата","status":"open"
 const QByteArray kRefused = R"({"detail":"Exception: Слишком много обращений"})";
 
 // The new-ticket page over a signed-in application state in virtual time,
-// with the notices the page would show.
+// with what it would hand to the notices.
 struct NewTicketRig {
     World world;
-    TransientMessages notices { world.clock };
+    QStringList failures;
     std::unique_ptr<NewTicketViewModel> model;
     QTemporaryDir files;
 
     NewTicketRig()
     {
         model = std::make_unique<NewTicketViewModel>(world.start());
-        model->setNotices(&notices);
+        QObject::connect(model.get(), &NewTicketViewModel::failed, [this](const QString &text) { failures << text; });
         world.http.answer("POST", kCreate, 200, kCreated);
     }
     ~NewTicketRig()
@@ -161,7 +160,7 @@ private Q_SLOTS:
 
         QCOMPARE(created.count(), 0);
         QVERIFY(!rig.model->sending());
-        QCOMPARE(rig.notices.current(), "Слишком много обращений");
+        QCOMPARE(rig.failures, QStringList { "Слишком много обращений" });
         QCOMPARE(rig.model->chosen(), 0);
         QCOMPARE(rig.model->text(), "Не подключается с утра");
         QCOMPARE(rig.model->picture().value_or(QByteArray()), QByteArray("picture"));
@@ -209,7 +208,7 @@ private Q_SLOTS:
         rig.model->send();
         rig.model.reset();
         rig.world.clock.runUntilIdle();
-        QVERIFY(!rig.notices.showing());
+        QVERIFY(rig.failures.isEmpty());
     }
 
     void theDescriptionKeepsAtMost5000Characters_data()
@@ -265,7 +264,7 @@ private Q_SLOTS:
         NewTicketRig rig;
         rig.attach(QByteArray(4194305, 'x'));
         QVERIFY(!rig.model->hasPicture());
-        QCOMPARE(rig.notices.current(), "Картинка больше 4 МБ — выберите поменьше");
+        QCOMPARE(rig.failures, QStringList { "Картинка больше 4 МБ — выберите поменьше" });
     }
 };
 

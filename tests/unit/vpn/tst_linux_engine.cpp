@@ -17,7 +17,8 @@ const QString proxy = QStringLiteral("org.gnome.system.proxy");
 // finds what the first one left behind.
 struct Run {
     explicit Run(EngineRig &rig)
-        : engine(rig.context(), rig.parts(&network), rig.procRoot())
+        : engine(rig.context(), rig.parts(&network), rig.procRoot(), killProcess,
+            DesktopSession { QStringLiteral("ubuntu:GNOME"), true })
     {
     }
     FakeEngineNetwork *network = nullptr;

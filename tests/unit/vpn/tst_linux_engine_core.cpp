@@ -48,7 +48,7 @@ struct Fixture {
                 coresStartedWhileStrayLived = int(rig.runner.children.size());
             });
             return true;
-        })
+        }, DesktopSession { QStringLiteral("GNOME"), true })
     {
         rig.placeCore(QStringLiteral("xray"));
         desktop.serve(rig.runner);

@@ -43,7 +43,9 @@ protected:
     QCoro::Task<std::optional<QString>> detectOtherVpn() override
     {
         ++otherVpnChecks;
-        co_return otherVpn;
+        // A member named in co_return is moved out of; the fake answers every call.
+        std::optional<QString> answer = otherVpn;
+        co_return answer;
     }
     QCoro::Task<bool> tryStopOtherVpn() override
     {
