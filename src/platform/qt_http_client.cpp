@@ -381,7 +381,9 @@ QCoro::Task<HttpResponse> QtHttpClient::exchange(HttpRequest request, qint64 dea
         std::rethrow_exception(transfer->sinkFailure);
     if (transfer->declined)
         co_return response;
-    transfer->take(*reply, reply->readAll(), maxBody);
+    // An aborted reply is closed: there is nothing left to read.
+    if (!transfer->tooLarge)
+        transfer->take(*reply, reply->readAll(), maxBody);
     if (transfer->sinkFailure)
         std::rethrow_exception(transfer->sinkFailure);
     if (transfer->tooLarge)

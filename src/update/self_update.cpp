@@ -114,7 +114,9 @@ QCoro::Task<> SelfUpdate::verify(QString path, std::optional<QByteArray> sha256)
         QFile::remove(path);
         throw Failure(QStringLiteral("файл обновления повреждён"));
     }
-    if (!co_await signedBy(m_context.processes, QDir::toNativeSeparators(path), m_context.publisher)) {
+    // Awaited on its own line: GCC 12 leaks the task of a co_await inside a condition.
+    const bool ours = co_await signedBy(m_context.processes, QDir::toNativeSeparators(path), m_context.publisher);
+    if (!ours) {
         QFile::remove(path);
         throw Failure(QStringLiteral("файл обновления не подписан издателем"));
     }

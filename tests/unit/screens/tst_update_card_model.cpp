@@ -82,7 +82,7 @@ private Q_SLOTS:
         CardRig rig;
         rig.world.http.stream("GET", kSetup, 200, { "MZ ", "set", "up!" },
             declared ? std::optional<qint64>(9) : std::nullopt, 100ms);
-        rig.world.processes.queueAnswer(FakeRunAnswer { 1 });
+        rig.world.processes.queueAnswer(FakeRunAnswer { 1, {}, {} });
         rig.card->update();
         QStringList seen;
         for (int step = 0; step < 3; ++step) {
@@ -128,7 +128,7 @@ private Q_SLOTS:
         rig.world.desktop.openFails = browserFails;
         rig.world.http.stream("GET", kSetup, status, { "MZ" }, 2);
         rig.world.processes.queueAnswer(FakeRunAnswer { 0, "Valid\n" + signer, {} });
-        rig.world.processes.queueAnswer(FakeRunAnswer { elevation });
+        rig.world.processes.queueAnswer(FakeRunAnswer { elevation, {}, {} });
         QCOMPARE(rig.press(), outcome);
         QCOMPARE(rig.face(), face);
         QCOMPARE(rig.world.desktop.openedUrls, browserOpened ? QList<QUrl> { QUrl(kSetup) } : QList<QUrl>());
@@ -142,7 +142,7 @@ private Q_SLOTS:
         CardRig rig;
         rig.world.http.stream("GET", kSetup, 200, { "MZ" }, 2);
         rig.world.processes.queueAnswer(FakeRunAnswer { 0, "Valid\nCorvane", {} });
-        rig.world.processes.queueAnswer(FakeRunAnswer { 1 });
+        rig.world.processes.queueAnswer(FakeRunAnswer { 1, {}, {} });
         rig.press();
         QCOMPARE(rig.card->hint(), UpdateCardModel::refusedHint);
         rig.world.http.stream("GET", kSetup, 200, { "MZ" }, 2, 100ms);
@@ -160,7 +160,7 @@ private Q_SLOTS:
         QCOMPARE(state.status(), VpnStatus::connected);
         rig.world.http.stream("GET", kSetup, 200, { "MZ" }, 2);
         rig.world.processes.queueAnswer(FakeRunAnswer { 0, "Valid\nCorvane", {} });
-        rig.world.processes.queueAnswer(FakeRunAnswer { 0 });
+        rig.world.processes.queueAnswer(FakeRunAnswer { 0, {}, {} });
         QCOMPARE(rig.press(), "done");
         QCOMPARE(state.status(), VpnStatus::disconnected);
         QCOMPARE(rig.world.lifecycle.exitCodes, QList<int> { 0 });

@@ -170,7 +170,7 @@ private Q_SLOTS:
         UpdateRig rig;
         rig.http.stream("GET", kSetup, 200, { "MZ setup ", "program" }, 16);
         rig.processes.queueAnswer(query);
-        rig.processes.queueAnswer(FakeRunAnswer { 0 });
+        rig.processes.queueAnswer(FakeRunAnswer { 0, {}, {} });
         QCOMPARE(rig.run(digest.isEmpty() ? std::nullopt : std::optional(digest)), expected);
         const bool installed = expected == QStringLiteral("returned");
         // Only a checked file is started, and only then does the client stop and end.
@@ -219,7 +219,7 @@ private Q_SLOTS:
         UpdateRig rig;
         rig.http.stream("GET", kSetup, 200, { "MZ" }, 2);
         rig.processes.queueAnswer(signature("Valid", "Corvane"));
-        rig.processes.queueAnswer(FakeRunAnswer { 1 });
+        rig.processes.queueAnswer(FakeRunAnswer { 1, {}, {} });
         QCOMPARE(rig.run(std::nullopt), "cancelled");
         QVERIFY(rig.events.isEmpty());
         QVERIFY(rig.lifecycle.exitCodes.isEmpty());
