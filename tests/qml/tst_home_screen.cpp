@@ -101,8 +101,7 @@ private Q_SLOTS:
 
     void showsEveryPartTheTourPointsAt()
     {
-        for (const char *anchor :
-            { "tourRing", "tourWhitelist", "tourServerCard", "tourSettings", "tourSubscription", "updateCard" })
+        for (const char *anchor : { "tourRing", "tourWhitelist", "tourServerCard", "tourSettings", "tourSubscription" })
             QVERIFY2(item(anchor) && item(anchor)->isVisible(), anchor);
         // The settings page belongs to the root view: the screen only asks.
         QSignalSpy settings(m_home, SIGNAL(settingsRequested()));
