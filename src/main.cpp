@@ -5,6 +5,7 @@
 #include "common/detached.h"
 #include "common/failure.h"
 #include "common/settings_keys.h"
+#include "discovery/program_discovery.h"
 #include "kit/cv_theme.h"
 #include "monitoring/crash_reporter.h"
 #include "platform/json_settings_store.h"
@@ -80,6 +81,7 @@ struct Application::Parts {
     std::unique_ptr<QtHttpClient> http;
     QtSystemInfo system;
     std::unique_ptr<QtProcessRunner> processes;
+    std::unique_ptr<ProgramDiscovery> ownDiscovery;
     std::unique_ptr<SocketServerProber> prober;
     std::unique_ptr<Updater> updater;
     std::unique_ptr<ApiClient> api;
@@ -243,9 +245,13 @@ void Application::createState()
     p.updater = updaterForPlatform(
         SelfUpdateContext { *p.http, *p.processes, *p.lifecycle, p.paths.tempDir, p.service.updatePublisher },
         p.desktop);
+    if (!m_host.discovery)
+        p.ownDiscovery = ProgramDiscovery::forPlatform(*p.processes);
+    ProgramDiscovery &discovery = m_host.discovery ? *m_host.discovery : *p.ownDiscovery;
     const EngineContext engineContext { p.clock, *p.processes, p.service, p.paths };
-    p.state = std::make_unique<AppState>(AppStateContext { *p.api, *p.prefs, p.clock, p.system, p.desktop, p.service,
-        *p.lifecycle, *p.prober, [engineContext] { return VpnEngine::forPlatform(engineContext); }, *p.updater });
+    p.state = std::make_unique<AppState>(AppStateContext { *p.api, *p.prefs, p.clock, p.system, p.desktop,
+        discovery, p.service, *p.lifecycle, *p.prober, [engineContext] { return VpnEngine::forPlatform(engineContext); },
+        *p.updater });
 }
 
 QCoro::Task<bool> Application::mountRootView(QQmlComponent &ahead)

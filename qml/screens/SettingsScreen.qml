@@ -31,16 +31,22 @@ AuroraBackground {
         }
         function onDirectAppsRequested() { screen.open(directAppsPage, {}) }
         function onSupportRequested() { screen.open(supportPage, {}) }
+        function onReferralRequested() { referralSheet.open() }
+        function onEmployeesRequested() { screen.open(employeesPage, {}) }
         function onComingSoonRequested(title, note) { screen.open(comingSoonPage, { title: title, note: note }) }
     }
 
     Component {
         id: directAppsPage
-        DirectAppsPage { model: screen.model }
+        DirectAppsScreen {}
     }
     Component {
         id: supportPage
         SupportScreen {}
+    }
+    Component {
+        id: employeesPage
+        CorpScreen {}
     }
     Component {
         id: comingSoonPage
@@ -131,5 +137,10 @@ AuroraBackground {
                 font.pixelSize: 12
             }
         }
+    }
+
+    ReferralSheet {
+        id: referralSheet
+        anchors.fill: parent
     }
 }

@@ -13,6 +13,7 @@
 #include "api/records/announcement.h"
 #include "api/records/app_update.h"
 #include "api/records/corp.h"
+#include "api/records/referral.h"
 #include "api/records/support_summary.h"
 #include "api/records/support_thread.h"
 
@@ -68,6 +69,7 @@ public:
     QCoro::Task<QStringList> fetchHysteria();
     QCoro::Task<QHash<QString, double>> fetchServerLoads();
     QCoro::Task<std::optional<AppUpdate>> checkUpdate(qint64 runningBuild);
+    QCoro::Task<Referral> referral();
     QCoro::Task<std::optional<Announcement>> currentAnnouncement();
 
     // Support and corporate accounts.

@@ -67,6 +67,12 @@ std::optional<Account> ApiClient::cachedMe() const
     }
 }
 
+QCoro::Task<Referral> ApiClient::referral()
+{
+    const Json answer = co_await request("GET", QStringLiteral("/me/referral"));
+    co_return Referral::fromJson(answer);
+}
+
 QCoro::Task<std::optional<Announcement>> ApiClient::currentAnnouncement()
 {
     const Json answer = co_await request("GET", QStringLiteral("/announcements/current"));

@@ -27,6 +27,7 @@ namespace corvane {
 class ApiClient;
 class AppLifecycle;
 class Desktop;
+class ProgramDiscovery;
 class ServerProber;
 class SettingsStore;
 class SystemInfo;
@@ -40,6 +41,8 @@ struct AppStateContext {
     Clock &clock;
     SystemInfo &system;
     Desktop &desktop;
+    // Finds the programs the direct-apps screen offers.
+    ProgramDiscovery &discovery;
     const ServiceConfig &service;
     AppLifecycle &lifecycle;
     ServerProber &prober;
@@ -84,6 +87,7 @@ public:
     VpnEngine &engine() const { return *m_engine; }
     Desktop &desktop() const { return m_desktop; }
     Updater &updater() const { return m_updater; }
+    ProgramDiscovery &discovery() const { return m_discovery; }
     // The application's one clock, for the screens' own timers and dates.
     Clock &clock() const { return m_clock; }
     SystemInfo &system() const { return m_system; }
@@ -220,6 +224,7 @@ private:
     SystemInfo &m_system;
     Desktop &m_desktop;
     Updater &m_updater;
+    ProgramDiscovery &m_discovery;
     const ServiceConfig &m_service;
     ServerProber &m_prober;
     std::unique_ptr<VpnEngine> m_engine;

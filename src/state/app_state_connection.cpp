@@ -117,6 +117,9 @@ QCoro::Task<> AppState::startVpn()
         co_return;
     m_connectedServer = m_triedServer;
     m_stageText.reset();
+    // Connected, yet with something the user must do: a desktop whose
+    // proxy is not ours to set, a tunnel that fell back to the proxy.
+    m_lastError = m_engine->lastError();
     m_status = VpnStatus::connected;
     notify();
     startStateSync();

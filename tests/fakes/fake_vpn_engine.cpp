@@ -31,6 +31,7 @@ QCoro::Task<> FakeVpnEngine::connect(QString link, bool bypassRu, QStringList di
         setStatus(VpnStatus::error);
         throw Failure(*connectFailure);
     }
+    setLastError(connectNotice);
     setStatus(VpnStatus::connected);
 }
 

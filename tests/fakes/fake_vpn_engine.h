@@ -26,6 +26,7 @@ public:
     void abandonConnect() override;
     int tunId() const override { return tunIds.isEmpty() ? noTunnelId : tunIds.first(); }
     bool tunActive() const override { return tunnelActive; }
+    bool routesProgramsApart() const override { return programsApart; }
 
     // Makes the engine report `status` as if the platform changed it.
     void report(VpnStatus status, std::optional<QString> error = std::nullopt);
@@ -35,6 +36,8 @@ public:
     // How long connect() takes, and the sentence it fails with when set.
     Millis connectTime { 0 };
     std::optional<QString> connectFailure;
+    // What a successful connect leaves for the user to read, when set.
+    std::optional<QString> connectNotice;
     // Whether abandonConnect() cuts a running connect short (it then fails);
     // an engine without that ends its connect in its own time.
     bool abandonable = true;
@@ -54,6 +57,7 @@ public:
             tunIds.removeFirst();
     }
     bool tunnelActive = false;
+    bool programsApart = true;
     // What refreshStatus() finds the platform in, when set.
     std::optional<VpnStatus> refreshedStatus;
 

@@ -19,18 +19,16 @@ QCoro::Task<bool> storeToken(FileSecretStore &secrets, QString token)
     co_return true;
 }
 
-} // namespace
-
-std::unique_ptr<JsonSettingsStore> storeReturningUser(
-    quint16 servicePort, const QString &appDataDir, QString *failure)
+std::unique_ptr<JsonSettingsStore> signInAndStore(quint16 servicePort, const QString &email,
+    const std::function<QString()> &code, const QString &appDataDir, QString *failure)
 {
     DemoClient client(servicePort);
-    if (client.post("api.corvane.test", "/auth/request-code", { { "email", "demo@corvane.test" } }).status != 200) {
+    if (client.post("api.corvane.test", "/auth/request-code", { { "email", email } }).status != 200) {
         *failure = QStringLiteral("the demo service sent no code");
         return nullptr;
     }
     const auto verified = client.post("api.corvane.test", "/auth/verify-code",
-        { { "email", "demo@corvane.test" }, { "code", "123456" }, { "device_id", "0123456789abcdef" },
+        { { "email", email }, { "code", code() }, { "device_id", "0123456789abcdef" },
             { "device_name", "Windows" } });
     const QString token = verified.object().value("token").toString();
     if (verified.status != 200 || token.isEmpty()) {
@@ -55,6 +53,23 @@ std::unique_ptr<JsonSettingsStore> storeReturningUser(
         return nullptr;
     }
     return prefs;
+}
+
+} // namespace
+
+std::unique_ptr<JsonSettingsStore> storeReturningUser(
+    quint16 servicePort, const QString &appDataDir, QString *failure)
+{
+    return signInAndStore(
+        servicePort, QStringLiteral("demo@corvane.test"), [] { return QStringLiteral("123456"); }, appDataDir,
+        failure);
+}
+
+std::unique_ptr<JsonSettingsStore> storeReturningUser(
+    DemoServiceRunner &service, const QString &email, const QString &appDataDir, QString *failure)
+{
+    return signInAndStore(
+        service.port(), email, [&service, email] { return service.codeFor(email); }, appDataDir, failure);
 }
 
 } // namespace corvane::test

@@ -15,4 +15,11 @@ namespace corvane::test {
 std::unique_ptr<JsonSettingsStore> storeReturningUser(
     quint16 servicePort, const QString &appDataDir, QString *failure);
 
+class DemoServiceRunner;
+
+// The same for any seeded account, signed in with the code the service
+// printed for it.
+std::unique_ptr<JsonSettingsStore> storeReturningUser(
+    DemoServiceRunner &service, const QString &email, const QString &appDataDir, QString *failure);
+
 } // namespace corvane::test

@@ -60,6 +60,10 @@ void addAccountRoutes(DemoRouter &api, DemoContext &context)
         whenSignedIn(state, [&state](DemoAccount &account, const DemoRequest &, const QStringList &) {
             return DemoResponse::json(accountAnswer(state, account, QDateTime::currentSecsSinceEpoch()));
         }));
+    api.add("GET", QStringLiteral("/me/referral"),
+        whenSignedIn(state, [](DemoAccount &account, const DemoRequest &, const QStringList &) {
+            return DemoResponse::json(account.referral);
+        }));
     api.add("GET", QStringLiteral("/announcements/current"), [&state](const DemoRequest &, const QStringList &) {
         return DemoResponse::json(announcementAnswer(state.announcement));
     });

@@ -45,14 +45,17 @@ DemoJson devicesAnswer(const DemoWard &ward)
     return { { "result", devices } };
 }
 
-// Runs `change` on the owner's ward named by the first capture; refuses
-// wards of other corporations and those the owner may only look at.
+// Runs `change` on the corporation's ward named by the first capture;
+// refuses wards of other corporations. Only owned wards may be switched off
+// or removed: any ward's devices may be listed and detached, so the owner
+// can free device slots of a ward another administrator manages.
 using WardChange = std::function<DemoResponse(DemoCorporation &, DemoWard &, const DemoRequest &, const QStringList &)>;
+enum class WardAccess { devices, management };
 
-DemoHandler onOwnedWard(DemoState &state, WardChange change)
+DemoHandler onWard(DemoState &state, WardAccess access, WardChange change)
 {
     return whenSignedIn(state,
-        [&state, change = std::move(change)](
+        [&state, access, change = std::move(change)](
             DemoAccount &account, const DemoRequest &request, const QStringList &captures) {
             DemoCorporation *corporation = state.corporationOf(account.email);
             bool isNumber = false;
@@ -65,7 +68,7 @@ DemoHandler onOwnedWard(DemoState &state, WardChange change)
             }
             if (!ward)
                 return DemoResponse::detail(404, QStringLiteral("Сотрудник не найден"));
-            if (!ward->owned)
+            if (access == WardAccess::management && !ward->owned)
                 return DemoResponse::detail(403, QStringLiteral("Этим сотрудником управляет другой администратор"));
             return change(*corporation, *ward, request, captures);
         });
@@ -135,21 +138,21 @@ void addCorpRoutes(DemoRouter &api, DemoContext &context)
             return addEmployee(state.corporationOf(account.email), request);
         }));
     api.add("GET", QStringLiteral("/corp/wards/{}/devices"),
-        onOwnedWard(state, [](DemoCorporation &, DemoWard &ward, const DemoRequest &, const QStringList &) {
+        onWard(state, WardAccess::devices, [](DemoCorporation &, DemoWard &ward, const DemoRequest &, const QStringList &) {
             return DemoResponse::json(devicesAnswer(ward));
         }));
     api.add("DELETE", QStringLiteral("/corp/wards/{}"),
-        onOwnedWard(state, [](DemoCorporation &corporation, DemoWard &ward, const DemoRequest &, const QStringList &) {
+        onWard(state, WardAccess::management, [](DemoCorporation &corporation, DemoWard &ward, const DemoRequest &, const QStringList &) {
             const qint64 id = ward.id;
             corporation.wards.removeIf([id](const DemoWard &each) { return each.id == id; });
             return DemoResponse::ok();
         }));
     api.add("POST", QStringLiteral("/corp/wards/{}/status"),
-        onOwnedWard(state, [](DemoCorporation &, DemoWard &ward, const DemoRequest &request, const QStringList &) {
+        onWard(state, WardAccess::management, [](DemoCorporation &, DemoWard &ward, const DemoRequest &request, const QStringList &) {
             return setActive(ward, request);
         }));
     api.add("DELETE", QStringLiteral("/corp/wards/{}/devices/{}"),
-        onOwnedWard(state, [](DemoCorporation &, DemoWard &ward, const DemoRequest &, const QStringList &captures) {
+        onWard(state, WardAccess::devices, [](DemoCorporation &, DemoWard &ward, const DemoRequest &, const QStringList &captures) {
             return dropDevice(ward, captures.value(1));
         }));
 }

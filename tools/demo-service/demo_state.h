@@ -47,6 +47,9 @@ struct DemoAccount {
     // every other account gets a fresh code per request.
     QString fixedCode;
     QList<DemoDevice> devices;
+    // The invitation programme as "/me/referral" answers it; an account
+    // seeded without one answers {}.
+    DemoJson referral = DemoJson::object();
 
     QString statusAt(qint64 now) const;
     bool isActiveAt(qint64 now) const { return statusAt(now) == QLatin1String("active"); }

@@ -30,6 +30,7 @@ DemoAccount readAccount(const DemoStateReader &json)
     account.subscriptionToken = json.text("sub_token");
     account.fixedCode = json.textOr("fixed_code", {});
     account.devices = json.records<DemoDevice>("devices", readDevice);
+    account.referral = json.anyObject("referral");
     return account;
 }
 
@@ -116,6 +117,7 @@ DemoJson accountJson(const DemoAccount &account)
                     return { { "id", device.id.toStdString() }, { "name", device.name.toStdString() },
                         { "last_seen", device.lastSeen }, { "number", device.number } };
                 }) },
+        { "referral", account.referral },
     };
 }
 

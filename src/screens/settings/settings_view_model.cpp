@@ -145,16 +145,23 @@ void SettingsViewModel::activateTile(const QString &key)
         Q_EMIT supportRequested();
         return;
     }
+
     if (key == QLatin1String("site")) {
         // A browser that does not start is not reported here.
         m_context.desktop.openUrl(QUrl(QStringLiteral("https://") + m_context.state.apiDomain()));
         return;
     }
+    // The rest open only while their tile is listed.
     for (const auto &tile : tiles()) {
-        if (tile.key == key) {
+        if (tile.key != key)
+            continue;
+        if (key == QLatin1String("referral"))
+            Q_EMIT referralRequested();
+        else if (key == QLatin1String("employees"))
+            Q_EMIT employeesRequested();
+        else
             Q_EMIT comingSoonRequested(tile.title, comingSoonNote(tile.title));
-            return;
-        }
+        return;
     }
 }
 
@@ -169,14 +176,6 @@ QCoro::Task<> SettingsViewModel::signOutTask()
     co_await m_context.state.logout();
     if (self)
         Q_EMIT closeRequested();
-}
-
-void SettingsViewModel::removeDirectApp(const QString &app)
-{
-    QStringList apps = m_context.state.directApps();
-    if (apps.removeAll(app) == 0)
-        return;
-    runDetached(m_context.state.setDirectApps(apps), lcSettings(), "direct list change");
 }
 
 QVariantList SettingsViewModel::routeOptionsView() const

@@ -77,8 +77,6 @@ public:
     Q_INVOKABLE void activateTile(const QString &key);
     Q_INVOKABLE void signOut();
     QCoro::Task<> signOutTask();
-    // Takes one program off the stored direct list.
-    Q_INVOKABLE void removeDirectApp(const QString &app);
 
 Q_SIGNALS:
     void changed();
@@ -87,6 +85,8 @@ Q_SIGNALS:
     void closeRequested();
     void directAppsRequested();
     void supportRequested();
+    void referralRequested();
+    void employeesRequested();
     // A section whose screen does not exist yet: its title and what its
     // page says.
     void comingSoonRequested(const QString &title, const QString &note);

@@ -88,6 +88,17 @@ private slots:
         QVERIFY(wardById(wards(), id).isEmpty());
     }
 
+    void seesAndDetachesDevicesOfAWardManagedBySomeoneElse()
+    {
+        const DemoAnswer answer = m_run.get(QStringLiteral("/corp/wards/104/devices"));
+        QCOMPARE(answer.status, 200);
+        const QJsonArray devices = answer.object().value("result").toArray();
+        QCOMPARE(devices.size(), 1);
+        const int device = devices.first().toObject().value("id").toInt();
+        QCOMPARE(m_run.remove(QStringLiteral("/corp/wards/104/devices/%1").arg(device)).status, 200);
+        QCOMPARE(wardById(wards(), 104).value("devices_used").toInt(), 0);
+    }
+
     void stopsAtTheSeatsBought()
     {
         // Ten seats, four taken.
@@ -115,8 +126,6 @@ private slots:
             << QByteArray("POST") << "/corp/wards/104/status" << off << true << 403;
         QTest::addRow("removing a ward managed by someone else")
             << QByteArray("DELETE") << "/corp/wards/104" << QJsonObject() << true << 403;
-        QTest::addRow("devices of a ward managed by someone else")
-            << QByteArray("GET") << "/corp/wards/104/devices" << QJsonObject() << true << 403;
         QTest::addRow("unknown ward") << QByteArray("DELETE") << "/corp/wards/999" << QJsonObject() << true << 404;
         QTest::addRow("ward id not a number")
             << QByteArray("GET") << "/corp/wards/abc/devices" << QJsonObject() << true << 404;

@@ -261,7 +261,7 @@ private slots:
     {
         QFETCH(QString, authorization);
         for (const QString &path : { QStringLiteral("/me"), QStringLiteral("/support/summary"),
-                 QStringLiteral("/corp/wards"), QStringLiteral("/servers/hysteria") }) {
+                 QStringLiteral("/corp/wards"), QStringLiteral("/servers/hysteria"), QStringLiteral("/me/referral") }) {
             const DemoAnswer answer = m_client->get(api, path, authorization);
             QCOMPARE(answer.status, 401);
             QCOMPARE(answer.detail(), QStringLiteral("Сессия истекла — войдите снова"));
@@ -392,6 +392,11 @@ private slots:
                                              .toObject();
         QCOMPARE(announcement, seeded.value("announcement").toObject());
 
+        // The demo account has invited friends; its referral is answered as seeded.
+        const QJsonObject referral = m_client->get(api, QStringLiteral("/me/referral"), bearer(token)).object();
+        QCOMPARE(referral.value("invited").toInt(), 3);
+        QCOMPARE(referral, seeded.value("accounts").toArray().first().toObject().value("referral").toObject());
+
         const DemoAnswer hysteria = m_client->get(api, QStringLiteral("/servers/hysteria"), bearer(token));
         QCOMPARE(texts(hysteria.object().value("links")), texts(seeded.value("servers").toObject().value("hysteria")));
 
@@ -429,6 +434,11 @@ private slots:
         QCOMPARE(wards[3].toObject().value("owned").toBool(true), false);
         QVERIFY(wards[3].toObject().value("status").isNull());
         QCOMPARE(wards[0].toObject().value("devices_limit").toInt(), 2);
+
+        // The owner has invited nobody yet.
+        const QJsonObject referral = m_client->get(api, QStringLiteral("/me/referral"), bearer(token)).object();
+        QCOMPARE(referral.value("code").toString(), QStringLiteral("STROY7"));
+        QCOMPARE(referral.value("invited").toInt(-1), 0);
     }
 
     // The file must load in the client as it is, and every name in it must

@@ -3,6 +3,7 @@
 #include "api/records/account.h"
 #include "api/records/announcement.h"
 #include "api/records/corp.h"
+#include "api/records/referral.h"
 #include "api/records/support_summary.h"
 #include "api/utc.h"
 
@@ -53,6 +54,17 @@ QString describeWard(const Json &json)
         .arg(w.owned ? "yes" : "no", optionalText(w.status), w.isDisabled() ? "yes" : "no");
 }
 
+QString describeReferral(const Json &json)
+{
+    const Referral r = Referral::fromJson(json);
+    return QStringLiteral("code=\"%1\" link=\"%2\" bonus=%3 invited=%4 paid=%5 earned=%6")
+        .arg(r.code, r.link)
+        .arg(r.bonusDays)
+        .arg(r.invited)
+        .arg(r.paid)
+        .arg(r.earnedDays);
+}
+
 QString describeSummary(const Json &json)
 {
     const SupportSummary s = SupportSummary::fromJson(json);
@@ -61,7 +73,8 @@ QString describeSummary(const Json &json)
 
 const QHash<QString, std::function<QString(const Json &)>> readers { { QStringLiteral("account"), describeAccount },
     { QStringLiteral("announcement"), describeAnnouncement }, { QStringLiteral("corp info"), describeCorpInfo },
-    { QStringLiteral("ward"), describeWard }, { QStringLiteral("summary"), describeSummary } };
+    { QStringLiteral("ward"), describeWard }, { QStringLiteral("referral"), describeReferral },
+    { QStringLiteral("summary"), describeSummary } };
 
 const QString full = QString::fromUtf8(
     R"({"email":"a@corvane.test","status":"active","expire":1714557600,"subscription_url":"sub.corvane.test/s/1","is_admin":true,"devices_used":2,"devices_limit":5})");
@@ -157,6 +170,25 @@ private Q_SLOTS:
                                           << R"({"title":"x"})" << fail;
         QTest::addRow("ward: id as text") << "ward"
                                           << R"({"id":"1"})" << fail;
+
+        QTest::addRow("referral: {} → empty code and link, 14 bonus days, zeros")
+            << "referral"
+            << "{}"
+            << "code=\"\" link=\"\" bonus=14 invited=0 paid=0 earned=0";
+        QTest::addRow("referral: nulls read as their defaults")
+            << "referral"
+            << R"({"code":null,"link":null,"bonus_days":null,"invited":null,"paid":null,"earned_days":null})"
+            << "code=\"\" link=\"\" bonus=14 invited=0 paid=0 earned=0";
+        QTest::addRow("referral: every key, numbers of any kind cut")
+            << "referral"
+            << R"({"code":"DEMO42","link":"corvane.test/r/DEMO42","bonus_days":7.0,"invited":3,"paid":1.9,"earned_days":14})"
+            << "code=\"DEMO42\" link=\"corvane.test/r/DEMO42\" bonus=7 invited=3 paid=1 earned=14";
+        QTest::addRow("referral: code as number") << "referral"
+                                                  << R"({"code":42})" << fail;
+        QTest::addRow("referral: invited as text") << "referral"
+                                                   << R"({"invited":"3"})" << fail;
+        QTest::addRow("referral: not an object") << "referral"
+                                                 << "[]" << fail;
 
         QTest::addRow("summary: empty object") << "summary"
                                                << "{}"

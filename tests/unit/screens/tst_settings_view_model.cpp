@@ -257,21 +257,6 @@ private Q_SLOTS:
         syncAwait(rig.world.clock, rig.state().stopVpn());
     }
 
-    void removingAProgramKeepsTheRest()
-    {
-        SettingsRig rig;
-        rig.world.prefs.setStringList(keys::directApps, { "chrome.exe", "telegram.exe" });
-        rig.model->removeDirectApp("chrome.exe");
-        rig.world.clock.runUntilIdle();
-        QCOMPARE(rig.state().directApps(), QStringList { "telegram.exe" });
-        // An unknown name changes nothing.
-        QSignalSpy changed(rig.model.get(), &SettingsViewModel::changed);
-        rig.model->removeDirectApp("nothing.exe");
-        rig.world.clock.runUntilIdle();
-        QCOMPARE(rig.state().directApps(), QStringList { "telegram.exe" });
-        QVERIFY(changed.isEmpty());
-    }
-
     void siteTileOpensTheCurrentDomain()
     {
         SettingsRig rig;
@@ -279,39 +264,35 @@ private Q_SLOTS:
         QCOMPARE(rig.world.desktop.openedUrls, QList<QUrl> { QUrl("https://corvane.test") });
     }
 
-    void supportTileOpensTheSupportPage()
+    void tilesOpenTheirPages_data()
     {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QByteArray>("signal");
+        QTest::addRow("support") << "support" << QByteArray(SIGNAL(supportRequested()));
+        QTest::addRow("referral") << "referral" << QByteArray(SIGNAL(referralRequested()));
+        QTest::addRow("employees") << "employees" << QByteArray(SIGNAL(employeesRequested()));
+    }
+    void tilesOpenTheirPages()
+    {
+        QFETCH(QString, key);
+        QFETCH(QByteArray, signal);
         SettingsRig rig;
-        QSignalSpy support(rig.model.get(), &SettingsViewModel::supportRequested);
+        rig.loadCorp("[]", 3);
+        QSignalSpy opened(rig.model.get(), signal.constData());
         QSignalSpy coming(rig.model.get(), &SettingsViewModel::comingSoonRequested);
-        rig.model->activateTile("support");
-        QCOMPARE(support.size(), 1);
+        rig.model->activateTile(key);
+        QCOMPARE(opened.size(), 1);
         QVERIFY(coming.isEmpty());
     }
 
-    void laterSectionsSayTheyAreComing_data()
+    void theAdministrationPanelSaysItIsComing()
     {
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<QString>("title");
-        QTest::addColumn<QString>("note");
-        QTest::addRow("referral") << "referral"
-                                  << "Пригласить друга"
-                                  << "Раздел «Пригласить друга» появится в следующей версии приложения.";
-        QTest::addRow("administration") << "administration"
-                                        << "Админ-панель"
-                                        << "Раздел «Админ-панель» появится в следующей версии приложения.";
-    }
-    void laterSectionsSayTheyAreComing()
-    {
-        QFETCH(QString, key);
-        QFETCH(QString, title);
-        QFETCH(QString, note);
         SettingsRig rig(true);
         QSignalSpy coming(rig.model.get(), &SettingsViewModel::comingSoonRequested);
-        rig.model->activateTile(key);
+        rig.model->activateTile("administration");
         QCOMPARE(coming.size(), 1);
-        QCOMPARE(coming.first().at(0).toString(), title);
-        QCOMPARE(coming.first().at(1).toString(), note);
+        QCOMPARE(coming.first().at(0).toString(), "Админ-панель");
+        QCOMPARE(coming.first().at(1).toString(), "Раздел «Админ-панель» появится в следующей версии приложения.");
         QVERIFY(rig.world.desktop.openedUrls.isEmpty());
     }
 
@@ -319,9 +300,11 @@ private Q_SLOTS:
     {
         SettingsRig rig;
         QSignalSpy coming(rig.model.get(), &SettingsViewModel::comingSoonRequested);
+        QSignalSpy employees(rig.model.get(), &SettingsViewModel::employeesRequested);
         rig.model->activateTile("administration");
         rig.model->activateTile("employees");
         QVERIFY(coming.isEmpty());
+        QVERIFY(employees.isEmpty());
     }
 
     void tourTileClosesThenRunsTheTour()

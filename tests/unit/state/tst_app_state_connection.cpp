@@ -161,6 +161,18 @@ private Q_SLOTS:
         QCOMPARE(state.lastError(), QStringLiteral("Не удалось подключиться — нажмите ещё раз"));
     }
 
+    void aConnectionWithSomethingToDoSaysSo()
+    {
+        ConnectionWorld world;
+        auto &state = world.start();
+        world.engine->connectNotice = QStringLiteral("укажите в программах прокси 127.0.0.1:10809");
+        syncAwait(world.clock, state.startVpn());
+        QCOMPARE(state.status(), VpnStatus::connected);
+        QCOMPARE(state.lastError(), world.engine->connectNotice);
+        syncAwait(world.clock, state.stopVpn());
+        QVERIFY(!state.lastError());
+    }
+
     void stopWhileConnectingWinsAtOnce()
     {
         ConnectionWorld world;
