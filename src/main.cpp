@@ -11,6 +11,7 @@
 #include "platform/json_settings_store.h"
 #include "platform/keychain_secret_store.h"
 #include "platform/paths.h"
+#include "update/self_update.h"
 #include "platform/qt_app_lifecycle.h"
 #include "platform/qt_desktop.h"
 #include "platform/qt_http_client.h"
@@ -82,6 +83,7 @@ struct Application::Parts {
     std::unique_ptr<QtProcessRunner> processes;
     std::unique_ptr<ProgramDiscovery> ownDiscovery;
     std::unique_ptr<SocketServerProber> prober;
+    std::unique_ptr<Updater> updater;
     std::unique_ptr<ApiClient> api;
     std::unique_ptr<AppState> state;
 };
@@ -240,12 +242,16 @@ void Application::createState()
     p.processes->hold(kProgramsHeldAtLaunch);
     p.lifecycle = std::make_unique<QtAppLifecycle>(m_host.view, p.clock);
     p.prober = std::make_unique<SocketServerProber>(p.clock);
+    p.updater = updaterForPlatform(
+        SelfUpdateContext { *p.http, *p.processes, *p.lifecycle, p.paths.tempDir, p.service.updatePublisher },
+        p.desktop);
     if (!m_host.discovery)
         p.ownDiscovery = ProgramDiscovery::forPlatform(*p.processes);
     ProgramDiscovery &discovery = m_host.discovery ? *m_host.discovery : *p.ownDiscovery;
     const EngineContext engineContext { p.clock, *p.processes, p.service, p.paths };
     p.state = std::make_unique<AppState>(AppStateContext { *p.api, *p.prefs, p.clock, p.system, p.desktop,
-        discovery, p.service, *p.lifecycle, *p.prober, [engineContext] { return VpnEngine::forPlatform(engineContext); } });
+        discovery, p.service, *p.lifecycle, *p.prober, [engineContext] { return VpnEngine::forPlatform(engineContext); },
+        *p.updater });
 }
 
 QCoro::Task<bool> Application::mountRootView(QQmlComponent &ahead)

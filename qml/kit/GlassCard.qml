@@ -8,6 +8,8 @@ Item {
     default property alias content: body.data
     property real padding: 20
     property color borderColor: CvTheme.line
+    // A wash of colour over the fill; none by default.
+    property color tint: "transparent"
 
     implicitWidth: body.childrenRect.width + 2 * padding
     implicitHeight: body.childrenRect.height + 2 * padding
@@ -29,6 +31,13 @@ Item {
             GradientStop { position: 0; color: CvTheme.cardTop }
             GradientStop { position: 1; color: CvTheme.cardBottom }
         }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 20
+        color: card.tint
+        visible: card.tint.a > 0
     }
 
     // While the card's height animates its content may be taller; the clip

@@ -72,10 +72,9 @@ AuroraBackground {
                 text: screen.model.errorText
             }
 
-            Item {
-                objectName: "updateCardSlot"
+            UpdateCard {
+                objectName: "updateCard"
                 width: parent.width
-                height: childrenRect.height
             }
 
             AnnouncementCard {

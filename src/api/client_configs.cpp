@@ -6,6 +6,8 @@
 #include "api/subscription_body.h"
 #include "platform/http_client.h"
 
+#include <QRegularExpression>
+
 namespace corvane {
 
 QCoro::Task<QStringList> ApiClient::fetchConfigs(QString subscriptionUrl)
@@ -87,6 +89,27 @@ QCoro::Task<QHash<QString, double>> ApiClient::fetchServerLoads()
     co_return loads;
 }
 
+namespace {
+
+// "sha256": {"windows": 64 hex digits}, or absent. A digest that is there
+// but unreadable makes the whole file malformed: an offer whose check
+// cannot be made is no offer, rather than one installed unchecked.
+std::optional<QByteArray> windowsSha256(const Json &file)
+{
+    const auto digests = file.find("sha256");
+    if (digests == file.end() || digests->is_null())
+        return std::nullopt;
+    const std::optional<QString> windows = json::optionalText(json::object(*digests, "sha256"), "windows");
+    if (!windows)
+        return std::nullopt;
+    static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{64}$"));
+    if (!hex.match(*windows).hasMatch())
+        json::malformed("sha256");
+    return windows->toLatin1().toLower();
+}
+
+} // namespace
+
 QCoro::Task<std::optional<AppUpdate>> ApiClient::checkUpdate(qint64 runningBuild)
 {
     try {
@@ -121,7 +144,9 @@ QCoro::Task<std::optional<AppUpdate>> ApiClient::findUpdate(qint64 runningBuild)
         json::malformed("urls");
     // Fully encoded: the decoded form turns "%20" into a space, which a
     // strict reading of the address refuses.
-    co_return AppUpdate { build, json::textOr(file, "version", QString()), moved.toString(QUrl::FullyEncoded) };
+    co_return AppUpdate {
+        build, json::textOr(file, "version", QString()), moved.toString(QUrl::FullyEncoded), windowsSha256(file)
+    };
 }
 
 } // namespace corvane

@@ -15,6 +15,9 @@ public:
 
     virtual void setResumeHandler(std::function<void()> handler) = 0;
     virtual void setExitHandler(std::function<QCoro::Task<>()> handler) = 0;
+    // Ends the application with `code` without asking the exit handler:
+    // the caller has already done what it would do.
+    virtual void exitProcess(int code) = 0;
 };
 
 } // namespace corvane

@@ -66,6 +66,21 @@ private:
     QString m_description;
 };
 
+// Takes a streamed answer piece by piece, so that a large body never has to
+// fit in memory.
+class HttpSink {
+public:
+    virtual ~HttpSink() = default;
+
+    // The final answer's status and headers have arrived; `contentLength`
+    // is what it declares, empty when it declares none. Answering false
+    // takes no body: the exchange ends with this status.
+    virtual bool begin(int statusCode, std::optional<qint64> contentLength) = 0;
+    // The next piece of the body, in order. A throw ends the exchange and
+    // reaches the caller of download().
+    virtual void write(const QByteArray &chunk) = 0;
+};
+
 // One HTTP exchange at a time per call; any number of calls may overlap.
 // A request that outlives its timeout is aborted and fails with
 // HttpError::Kind::timeout; its late bytes are never seen.
@@ -75,6 +90,12 @@ public:
 
     // Answers every status code as a response; fails only with HttpError.
     virtual QCoro::Task<HttpResponse> send(HttpRequest request) = 0;
+    // Like send(), but the body goes to `sink` as it arrives and the
+    // response carries none; redirects are followed as send() follows them
+    // and reach the sink only as the answer they lead to. A body cut short
+    // of its declared length fails with HttpError::Kind::client after the
+    // sink has had every byte that did arrive.
+    virtual QCoro::Task<HttpResponse> download(HttpRequest request, HttpSink &sink) = 0;
 };
 
 } // namespace corvane

@@ -30,6 +30,11 @@ QtAppLifecycle::QtAppLifecycle(QWindow &window, Clock &clock, QObject *parent)
     });
 }
 
+void QtAppLifecycle::exitProcess(int code)
+{
+    QCoreApplication::exit(code);
+}
+
 bool QtAppLifecycle::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_window || event->type() != QEvent::Close || m_exitAllowed || !m_onExit)

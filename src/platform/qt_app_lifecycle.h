@@ -20,6 +20,8 @@ public:
 
     void setResumeHandler(std::function<void()> handler) override { m_onResume = std::move(handler); }
     void setExitHandler(std::function<QCoro::Task<>()> handler) override { m_onExit = std::move(handler); }
+    // Leaves the event loop, so the host ends after an orderly clean-up.
+    void exitProcess(int code) override;
 
     // The longest a quit waits for the exit handler: a tunnel that cannot
     // be torn down must not keep the process alive for ever.

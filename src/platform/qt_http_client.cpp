@@ -98,27 +98,86 @@ std::optional<QNetworkProxy> proxyFrom(const QString &text)
     return QNetworkProxy(QNetworkProxy::HttpProxy, host, quint16(port));
 }
 
-// What the signal handlers of one reply found out while it ran.
+// The length the answer declares for its body as it will be read. A
+// compressed answer declares its compressed length, which says nothing of
+// the decoded bytes.
+std::optional<qint64> declaredLength(const QNetworkReply &reply)
+{
+    const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
+    if (!length.isValid() || reply.hasRawHeader("Content-Encoding"))
+        return std::nullopt;
+    return length.toLongLong();
+}
+
+// What the signal handlers of one reply found out while it ran, and where
+// its body goes: kept whole, or handed to a sink piece by piece once the
+// final answer's head has arrived.
 struct Transfer {
+    explicit Transfer(HttpSink *sink)
+        : sink(sink)
+    {
+    }
+
+    // The head of the answer is known. A redirect's body is no business of
+    // the sink: the answer it leads to is.
+    void headArrived(QNetworkReply &reply)
+    {
+        const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (!sink || streaming || declined || tooLarge || !status.isValid() || isRedirect(status.toInt()))
+            return;
+        try {
+            streaming = sink->begin(status.toInt(), declaredLength(reply));
+            declined = !streaming;
+        } catch (...) {
+            sinkFailure = std::current_exception();
+        }
+        if (declined || sinkFailure)
+            reply.abort();
+    }
+
+    void take(QNetworkReply &reply, const QByteArray &chunk, qint64 maxBody)
+    {
+        if (chunk.isEmpty() || tooLarge || declined || sinkFailure)
+            return;
+        received += chunk.size();
+        if (received > maxBody) {
+            tooLarge = true;
+            reply.abort();
+            return;
+        }
+        if (!streaming) {
+            body += chunk;
+            return;
+        }
+        try {
+            sink->write(chunk);
+        } catch (...) {
+            sinkFailure = std::current_exception();
+            reply.abort();
+        }
+    }
+
+    HttpSink *sink;
     QByteArray body;
+    qint64 received = 0;
+    bool streaming = false;
+    bool declined = false;
+    std::exception_ptr sinkFailure;
     bool timedOut = false;
     bool tooLarge = false;
 };
 
 // The length the answer promised when fewer bytes arrived. A connection
 // reset mid-body is not always reported as an error, and a truncated answer
-// must never pass for a whole one. A compressed answer promises its
-// compressed length, which cannot be compared with what was decoded; the
-// answers that never carry a body promise nothing.
-std::optional<qint64> cutShort(const QNetworkReply &reply, const QByteArray &body, const QByteArray &method)
+// must never pass for a whole one. The answers that never carry a body
+// promise nothing.
+std::optional<qint64> cutShort(const QNetworkReply &reply, qint64 received, const QByteArray &method)
 {
-    const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
     const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (method == "HEAD" || status == 204 || status == 304 || !length.isValid()
-        || reply.hasRawHeader("Content-Encoding"))
+    const std::optional<qint64> promised = declaredLength(reply);
+    if (method == "HEAD" || status == 204 || status == 304 || !promised)
         return std::nullopt;
-    const qint64 promised = length.toLongLong();
-    return body.size() < promised ? std::optional<qint64>(promised) : std::nullopt;
+    return received < *promised ? promised : std::nullopt;
 }
 
 void deleteLater(QNetworkReply *reply)
@@ -218,11 +277,21 @@ bool QtHttpClient::idle() const
 
 QCoro::Task<HttpResponse> QtHttpClient::send(HttpRequest request)
 {
+    return perform(std::move(request), nullptr);
+}
+
+QCoro::Task<HttpResponse> QtHttpClient::download(HttpRequest request, HttpSink &sink)
+{
+    return perform(std::move(request), &sink);
+}
+
+QCoro::Task<HttpResponse> QtHttpClient::perform(HttpRequest request, HttpSink *sink)
+{
     if (m_closing)
         throw HttpError(HttpError::Kind::other, QStringLiteral("the application is closing"));
     const qint64 deadline = m_clock.now() + request.timeout.count();
     for (int hops = 0;; ++hops) {
-        auto response = co_await exchange(request, deadline);
+        auto response = co_await exchange(request, deadline, sink);
         auto next = redirectOf(request, response, hops);
         if (!next)
             co_return response;
@@ -247,7 +316,7 @@ QNetworkAccessManager &QtHttpClient::managerFor(const std::optional<QString> &pr
     return *manager;
 }
 
-QCoro::Task<HttpResponse> QtHttpClient::exchange(HttpRequest request, qint64 deadline)
+QCoro::Task<HttpResponse> QtHttpClient::exchange(HttpRequest request, qint64 deadline, HttpSink *sink)
 {
     if (!isUsable(request.url))
         throw HttpError(HttpError::Kind::other, QStringLiteral("unusable address \"%1\"").arg(request.url.toString()));
@@ -268,24 +337,22 @@ QCoro::Task<HttpResponse> QtHttpClient::exchange(HttpRequest request, qint64 dea
         sent = manager.sendCustomRequest(wire, request.method);
     const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(sent, deleteLater);
 
-    auto transfer = std::make_shared<Transfer>();
+    auto transfer = std::make_shared<Transfer>(sink);
     const qint64 maxBody = request.maxBodyBytes;
-    if (request.method != "HEAD") {
-        QObject::connect(sent, &QNetworkReply::metaDataChanged, sent, [sent, transfer, maxBody] {
-            const auto length = sent->header(QNetworkRequest::ContentLengthHeader);
-            if (length.isValid() && length.toLongLong() > maxBody) {
-                transfer->tooLarge = true;
-                sent->abort();
-            }
-        });
-    }
-    QObject::connect(sent, &QNetworkReply::readyRead, sent, [sent, transfer, maxBody] {
-        transfer->body += sent->readAll();
-        if (transfer->body.size() > maxBody) {
+    const bool head = request.method == "HEAD";
+    QObject::connect(sent, &QNetworkReply::metaDataChanged, sent, [sent, transfer, maxBody, head] {
+        if (head)
+            return;
+        const auto length = sent->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > maxBody) {
             transfer->tooLarge = true;
             sent->abort();
+            return;
         }
+        transfer->headArrived(*sent);
     });
+    QObject::connect(sent, &QNetworkReply::readyRead, sent,
+        [sent, transfer, maxBody] { transfer->take(*sent, sent->readAll(), maxBody); });
     Clock &clock = m_clock;
     const auto limitTimer = clock.schedule(Millis(remaining), Millis { 0 }, [transfer, guard = QPointer(sent)] {
         if (guard && !guard->isFinished()) {
@@ -298,24 +365,35 @@ QCoro::Task<HttpResponse> QtHttpClient::exchange(HttpRequest request, qint64 dea
         co_await qCoro(sent, &QNetworkReply::finished);
     clock.unschedule(limitTimer);
 
-    if (transfer->timedOut)
-        throw HttpError(
-            HttpError::Kind::timeout, QStringLiteral("no complete answer within %1 ms").arg(request.timeout.count()));
-    if (!transfer->tooLarge)
-        transfer->body += reply->readAll();
-    if (transfer->tooLarge || transfer->body.size() > maxBody)
-        throw HttpError(HttpError::Kind::protocol, QStringLiteral("answer larger than %1 bytes").arg(maxBody));
+    if (transfer->sinkFailure)
+        std::rethrow_exception(transfer->sinkFailure);
     const auto status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const auto error = reply->error();
-    if (error != QNetworkReply::NoError && !isAnsweredStatus(error, status.isValid()))
-        throw HttpError(kindOf(error, status.isValid()), reply->errorString());
-    if (const std::optional<qint64> promised = cutShort(*reply, transfer->body, request.method))
-        throw HttpError(kindOf(QNetworkReply::RemoteHostClosedError, true),
-            QStringLiteral("answer cut short: %1 of %2 bytes").arg(transfer->body.size()).arg(*promised));
-
     HttpResponse response;
     response.statusCode = status.toInt();
     response.headers = reply->rawHeaderPairs();
+    if (transfer->timedOut && !transfer->declined)
+        throw HttpError(
+            HttpError::Kind::timeout, QStringLiteral("no complete answer within %1 ms").arg(request.timeout.count()));
+    // An answer that finished in one go may never have announced its head.
+    if (!head && !transfer->timedOut)
+        transfer->headArrived(*reply);
+    if (transfer->sinkFailure)
+        std::rethrow_exception(transfer->sinkFailure);
+    if (transfer->declined)
+        co_return response;
+    // An aborted reply is closed: there is nothing left to read.
+    if (!transfer->tooLarge)
+        transfer->take(*reply, reply->readAll(), maxBody);
+    if (transfer->sinkFailure)
+        std::rethrow_exception(transfer->sinkFailure);
+    if (transfer->tooLarge)
+        throw HttpError(HttpError::Kind::protocol, QStringLiteral("answer larger than %1 bytes").arg(maxBody));
+    const auto error = reply->error();
+    if (error != QNetworkReply::NoError && !isAnsweredStatus(error, status.isValid()))
+        throw HttpError(kindOf(error, status.isValid()), reply->errorString());
+    if (const std::optional<qint64> promised = cutShort(*reply, transfer->received, request.method))
+        throw HttpError(kindOf(QNetworkReply::RemoteHostClosedError, true),
+            QStringLiteral("answer cut short: %1 of %2 bytes").arg(transfer->received).arg(*promised));
     response.body = std::move(transfer->body);
     co_return response;
 }

@@ -26,6 +26,7 @@ public:
     ~QtHttpClient() override;
 
     QCoro::Task<HttpResponse> send(HttpRequest request) override;
+    QCoro::Task<HttpResponse> download(HttpRequest request, HttpSink &sink) override;
 
     // For the end of the process: aborts every request in flight and fails
     // every later one at once, so the coroutines waiting on them can finish
@@ -35,7 +36,9 @@ public:
     bool idle() const;
 
 private:
-    QCoro::Task<HttpResponse> exchange(HttpRequest request, qint64 deadline);
+    // Follows redirects; a null sink keeps the body in the response.
+    QCoro::Task<HttpResponse> perform(HttpRequest request, HttpSink *sink);
+    QCoro::Task<HttpResponse> exchange(HttpRequest request, qint64 deadline, HttpSink *sink);
     QNetworkAccessManager &managerFor(const std::optional<QString> &proxy);
 
     QList<QNetworkAccessManager *> managers() const;

@@ -48,6 +48,10 @@ struct ServiceConfig {
     QString supportBotLink;
     // Empty turns crash reporting off.
     QString crashReportUrl;
+    // The signer a downloaded setup program must carry before it is run
+    // elevated: the common name of its code-signing certificate. Built in
+    // only: the development override cannot weaken the check.
+    QString updatePublisher = QStringLiteral("Corvane");
     // Host name (lower case) -> loopback endpoint. Empty in the product.
     QHash<QString, HostOverride> hostOverrides;
 

@@ -31,6 +31,7 @@ class ProgramDiscovery;
 class ServerProber;
 class SettingsStore;
 class SystemInfo;
+class Updater;
 struct ServiceConfig;
 
 // Everything AppState needs from outside; all of it outlives the state.
@@ -46,6 +47,8 @@ struct AppStateContext {
     AppLifecycle &lifecycle;
     ServerProber &prober;
     std::function<std::unique_ptr<VpnEngine>()> createEngine;
+    // How an offered build gets installed on this system.
+    Updater &updater;
 };
 
 // The last real-traffic check of one server.
@@ -83,6 +86,7 @@ public:
     ApiClient &api() const { return m_api; }
     VpnEngine &engine() const { return *m_engine; }
     Desktop &desktop() const { return m_desktop; }
+    Updater &updater() const { return m_updater; }
     ProgramDiscovery &discovery() const { return m_discovery; }
     // The application's one clock, for the screens' own timers and dates.
     Clock &clock() const { return m_clock; }
@@ -219,6 +223,7 @@ private:
     Clock &m_clock;
     SystemInfo &m_system;
     Desktop &m_desktop;
+    Updater &m_updater;
     ProgramDiscovery &m_discovery;
     const ServiceConfig &m_service;
     ServerProber &m_prober;

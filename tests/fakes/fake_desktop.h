@@ -13,7 +13,7 @@ public:
     bool openUrl(const QUrl &url) override
     {
         openedUrls << url;
-        return true;
+        return !openFails;
     }
     void setClipboardText(const QString &text) override { clipboard = text; }
     QString clipboardText() const override { return clipboard; }
@@ -29,6 +29,8 @@ public:
     void unsubscribePushTopic(const QString &topic) override { pushCalls << "unsubscribe " + topic; }
 
     QList<QUrl> openedUrls;
+    // Every openUrl() answers that nothing could open it.
+    bool openFails = false;
     QString clipboard;
     std::optional<QString> pickedFile;
     int haptics = 0;

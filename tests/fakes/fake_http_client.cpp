@@ -10,17 +10,28 @@ QString FakeHttpClient::keyOf(const QByteArray &method, const QUrl &url)
 void FakeHttpClient::answer(const QByteArray &method, const QString &url, int status, const QByteArray &body,
     const HttpHeaders &headers, Millis delay)
 {
-    m_routes.insert(keyOf(method, QUrl(url)), Route { HttpResponse { status, headers, body }, {}, delay });
+    m_routes.insert(keyOf(method, QUrl(url)),
+        Route { HttpResponse { status, headers, body }, {}, delay, { body }, qint64(body.size()), 0ms });
 }
 
 void FakeHttpClient::fail(const QByteArray &method, const QString &url, HttpError::Kind kind, Millis delay)
 {
-    m_routes.insert(keyOf(method, QUrl(url)), Route { std::nullopt, kind, delay });
+    m_routes.insert(keyOf(method, QUrl(url)), Route { std::nullopt, kind, delay, {}, {}, 0ms });
 }
 
 void FakeHttpClient::neverAnswer(const QByteArray &method, const QString &url)
 {
-    m_routes.insert(keyOf(method, QUrl(url)), Route { std::nullopt, {}, std::nullopt });
+    m_routes.insert(keyOf(method, QUrl(url)), Route { std::nullopt, {}, std::nullopt, {}, {}, 0ms });
+}
+
+void FakeHttpClient::stream(const QByteArray &method, const QString &url, int status,
+    const QList<QByteArray> &chunks, std::optional<qint64> contentLength, Millis gap)
+{
+    HttpHeaders headers;
+    if (contentLength)
+        headers.append({ "Content-Length", QByteArray::number(*contentLength) });
+    m_routes.insert(keyOf(method, QUrl(url)),
+        Route { HttpResponse { status, headers, chunks.join() }, {}, 0ms, chunks, contentLength, gap });
 }
 
 QStringList FakeHttpClient::hostsAsked() const
@@ -31,7 +42,7 @@ QStringList FakeHttpClient::hostsAsked() const
     return hosts;
 }
 
-QCoro::Task<HttpResponse> FakeHttpClient::send(HttpRequest request)
+QCoro::Task<FakeHttpClient::Route> FakeHttpClient::arrive(const HttpRequest &request)
 {
     requests.append(Recorded { request.method, request.url, request.headers, request.body, request.timeout,
         request.maxBodyBytes, m_clock.now() });
@@ -49,9 +60,35 @@ QCoro::Task<HttpResponse> FakeHttpClient::send(HttpRequest request)
         co_await m_clock.sleep(*route.delay);
     if (!route.response)
         throw HttpError(route.failure, QStringLiteral("failed: ") + request.url.toString());
+    co_return route;
+}
+
+QCoro::Task<HttpResponse> FakeHttpClient::send(HttpRequest request)
+{
+    const Route route = co_await arrive(request);
     if (route.response->body.size() > request.maxBodyBytes)
         throw HttpError(HttpError::Kind::protocol, QStringLiteral("answer too large"));
     co_return *route.response;
+}
+
+QCoro::Task<HttpResponse> FakeHttpClient::download(HttpRequest request, HttpSink &sink)
+{
+    const Route route = co_await arrive(request);
+    HttpResponse head { route.response->statusCode, route.response->headers, {} };
+    if (!sink.begin(head.statusCode, route.contentLength))
+        co_return head;
+    qint64 received = 0;
+    for (const QByteArray &chunk : route.chunks) {
+        if (route.gap.count() > 0)
+            co_await m_clock.sleep(route.gap);
+        received += chunk.size();
+        if (received > request.maxBodyBytes)
+            throw HttpError(HttpError::Kind::protocol, QStringLiteral("answer too large"));
+        sink.write(chunk);
+    }
+    if (route.contentLength && received < *route.contentLength)
+        throw HttpError(HttpError::Kind::client, QStringLiteral("answer cut short: ") + request.url.toString());
+    co_return head;
 }
 
 } // namespace corvane

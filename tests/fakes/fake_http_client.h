@@ -36,8 +36,15 @@ public:
     void fail(const QByteArray &method, const QString &url, HttpError::Kind kind, Millis delay = 0ms);
     // The request runs into its own limit and fails as a timeout.
     void neverAnswer(const QByteArray &method, const QString &url);
+    // A body that arrives in these pieces, `gap` of virtual time apart,
+    // declaring `contentLength` (none when empty). Pieces adding up to less
+    // than the declared length are a connection closed mid-body.
+    void stream(const QByteArray &method, const QString &url, int status, const QList<QByteArray> &chunks,
+        std::optional<qint64> contentLength, Millis gap = 0ms);
 
     QCoro::Task<HttpResponse> send(HttpRequest request) override;
+    // Routes answered with answer() arrive as one piece declaring their size.
+    QCoro::Task<HttpResponse> download(HttpRequest request, HttpSink &sink) override;
 
     // The hosts of the recorded requests, in order.
     QStringList hostsAsked() const;
@@ -50,7 +57,14 @@ private:
         HttpError::Kind failure = HttpError::Kind::connection;
         // Empty: never answers.
         std::optional<Millis> delay;
+        // For downloads: the body's pieces and what the head declares.
+        QList<QByteArray> chunks;
+        std::optional<qint64> contentLength;
+        Millis gap { 0 };
     };
+    // Records the request and waits out the route's delay; empty when the
+    // request must fail as the route says (thrown).
+    QCoro::Task<Route> arrive(const HttpRequest &request);
     static QString keyOf(const QByteArray &method, const QUrl &url);
 
     Clock &m_clock;

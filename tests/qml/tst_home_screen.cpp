@@ -28,6 +28,9 @@ const QString kVienna = QStringLiteral(
 const QString kRigaXhttp = QStringLiteral("vless://11111111-2222-3333-4444-555555555555@127.0.0.24:443"
                                           "?type=xhttp&security=reality&sni=cam.test#Рига · XHTTP");
 const QString kViennaHy2 = QStringLiteral("hysteria2://secret@127.0.0.25:443#Вена");
+// The service offers a newer build.
+const QByteArray kVersionFile
+    = R"({"build":50,"version":"1.5.0","urls":{"windows":"https://dl.corvane.test/Corvane-setup.exe"}})";
 const QString kChained = QStringLiteral("vless://11111111-2222-3333-4444-555555555555@127.0.0.23:443#Москва › Рига");
 
 } // namespace
@@ -54,6 +57,7 @@ private Q_SLOTS:
         m_world.prefs.setString(keys::pingsCache,
             QStringLiteral("{\"%1\":42,\"%2\":96,\"%3\":188,\"%4\":null}").arg(kRiga, kVienna, kRigaXhttp, kViennaHy2));
         m_world.http.answer("GET", kApi + "/servers/load", 200, "[]");
+        m_world.http.answer("GET", kSite + "/app-version.json", 200, kVersionFile);
         m_world.prober.scriptPing(kRiga, 42, 300ms);
         m_world.prober.scriptPing(kVienna, 96, 500ms);
         m_world.prober.scriptPing(kRigaXhttp, 188, 400ms);
@@ -97,8 +101,7 @@ private Q_SLOTS:
 
     void showsEveryPartTheTourPointsAt()
     {
-        for (const char *anchor :
-            { "tourRing", "tourWhitelist", "tourServerCard", "tourSettings", "tourSubscription", "updateCardSlot" })
+        for (const char *anchor : { "tourRing", "tourWhitelist", "tourServerCard", "tourSettings", "tourSubscription" })
             QVERIFY2(item(anchor) && item(anchor)->isVisible(), anchor);
         // The settings page belongs to the root view: the screen only asks.
         QSignalSpy settings(m_home, SIGNAL(settingsRequested()));
@@ -181,6 +184,29 @@ private Q_SLOTS:
             QTRY_COMPARE(item("homeScroller")->property("contentY").toReal(), 0.0);
             QCOMPARE(accountAsks(), before + (pull > 70 ? 1 : 0));
         }
+    }
+
+    void updateCardDownloadsThenExplainsARefusal()
+    {
+        // Four pieces a second apart; the signature is ours, the elevation refused.
+        m_world.http.stream("GET", QStringLiteral("https://dl.corvane.test/Corvane-setup.exe"), 200,
+            { "MZ", "se", "tu", "p!" }, 8, 1s);
+        m_world.processes.queueAnswer(FakeRunAnswer { 0, "Valid\nCorvane", {} });
+        m_world.processes.queueAnswer(FakeRunAnswer { 1, {}, {} });
+        QTRY_VERIFY(item("updateCard")->isVisible());
+        shoot("home-update");
+        tap(item("updateButton"));
+        QTRY_COMPARE(text("updateProgressText", "text"), "Скачивание…");
+        m_pump.stop();
+        jump(2s);
+        QTRY_COMPARE(text("updateProgressText", "text"), "Скачивание… 50%");
+        QVERIFY(item("updateProgressBar")->isVisible());
+        shoot("home-update-downloading");
+        m_pump.start(50);
+        QTRY_VERIFY(item("updateButton")->isVisible());
+        QCOMPARE(text("updateHint", "text"), "Нужно разрешение Windows — нажмите «Обновить» и ответьте «Да»");
+        shoot("home-update-refused");
+        QVERIFY(m_world.desktop.openedUrls.isEmpty());
     }
 
     void serverSheetChoosesAServer()

@@ -7,6 +7,7 @@
 #include "fake_clock.h"
 #include "fake_desktop.h"
 #include "fake_http_client.h"
+#include "fake_process_runner.h"
 #include "fake_program_discovery.h"
 #include "fake_secret_store.h"
 #include "fake_server_prober.h"
@@ -15,6 +16,9 @@
 #include "fake_vpn_engine.h"
 #include "platform/service_config.h"
 #include "state/app_state.h"
+#include "update/self_update.h"
+
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -53,6 +57,10 @@ struct World {
     Endpoints endpoints { service };
     ApiClient api { prefs, secrets, endpoints, http, system, clock };
     FakeServerProber prober { clock };
+    FakeProcessRunner processes { clock };
+    // The update's temporary folder.
+    QTemporaryDir temp;
+    SelfUpdate updater { SelfUpdateContext { http, processes, lifecycle, temp.path(), QStringLiteral("Corvane") } };
     FakeVpnEngine *engine = nullptr;
     std::unique_ptr<AppState> state;
 
@@ -85,7 +93,8 @@ struct World {
                                  auto made = std::make_unique<FakeVpnEngine>(clock);
                                  engine = made.get();
                                  return made;
-                             } });
+                             },
+                updater });
         FakeClock::flushEvents();
         return *state;
     }

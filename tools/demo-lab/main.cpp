@@ -158,13 +158,17 @@ public:
             return error;
 
         const QString demoConfig = m_dir.filePath(QStringLiteral("demo-service.json"));
-        m_demo = LabProcess::start(options.demoService,
-            { QStringLiteral("--seed"), labSeed, QStringLiteral("--port"), QStringLiteral("0"),
-                QStringLiteral("--print-config"), demoConfig,
-                // A person writing to support sees the staff answer a few
-                // seconds later, while the conversation is open.
-                QStringLiteral("--support-reply-after"), QStringLiteral("5000") },
-            m_dir.path(), QProcessEnvironment::systemEnvironment(), &error);
+        QStringList demoArguments { QStringLiteral("--seed"), labSeed, QStringLiteral("--port"), QStringLiteral("0"),
+            QStringLiteral("--print-config"), demoConfig,
+            // A person writing to support sees the staff answer a few
+            // seconds later, while the conversation is open.
+            QStringLiteral("--support-reply-after"), QStringLiteral("5000") };
+        // How the offered build's setup program is served (see the demo
+        // service's --setup-download); the whole file by default.
+        if (const QString download = qEnvironmentVariable("CORVANE_DEMO_SETUP_DOWNLOAD"); !download.isEmpty())
+            demoArguments << QStringLiteral("--setup-download") << download;
+        m_demo = LabProcess::start(options.demoService, demoArguments, m_dir.path(),
+            QProcessEnvironment::systemEnvironment(), &error);
         if (!m_demo || !waitForFile(demoConfig, *m_demo, startLimitMs))
             return QStringLiteral("the demo service did not start: ") + (m_demo ? m_demo->tail() : error);
         if (error = writeClientConfig(demoConfig, options.printConfig, m_sink.port()); !error.isEmpty())

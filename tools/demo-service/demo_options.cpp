@@ -21,7 +21,10 @@ std::optional<DemoOptions> parseOptions(const QStringList &arguments, QString *e
     const QCommandLineOption supportReplyAfter(QStringLiteral("support-reply-after"),
         QStringLiteral("Milliseconds after which the staff answer a user's message by themselves; 0: never."),
         QStringLiteral("ms"), QStringLiteral("0"));
-    parser.addOptions({ seed, port, address, stateOut, printConfig, supportReplyAfter });
+    const QCommandLineOption setupDownload(QStringLiteral("setup-download"),
+        QStringLiteral("How the setup program is served: whole, no-length, cut-short or 404."), QStringLiteral("mode"),
+        QStringLiteral("whole"));
+    parser.addOptions({ seed, port, address, stateOut, printConfig, supportReplyAfter, setupDownload });
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
         return std::nullopt;
@@ -56,6 +59,12 @@ std::optional<DemoOptions> parseOptions(const QStringList &arguments, QString *e
                      .arg(parser.value(supportReplyAfter));
         return std::nullopt;
     }
+    const auto download = setupDownloadFromName(parser.value(setupDownload));
+    if (!download) {
+        *error = QStringLiteral("--setup-download: not a mode: %1").arg(parser.value(setupDownload));
+        return std::nullopt;
+    }
+    options.setupDownload = *download;
     options.stateOutPath = parser.value(stateOut);
     options.printConfigPath = parser.value(printConfig);
     return options;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "demo_setup_download.h"
+
 #include <QHostAddress>
 #include <QString>
 #include <QStringList>
@@ -18,6 +20,8 @@ struct DemoOptions {
     // How long after a user writes the staff answer by themselves; 0 (the
     // default, for tests that count messages): never.
     int supportReplyAfterMs = 0;
+    // How the web site serves the setup program of the offered build.
+    DemoSetupDownload setupDownload = DemoSetupDownload::whole;
 };
 
 // Empty with `error` set when the command line is unusable, including any

@@ -116,6 +116,10 @@ bool DemoServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *so
         misbehave(*fault, request, socket);
         return true;
     }
+    if (match->site == DemoSite::web && request.url().path() == QLatin1String("/download/Corvane-setup.exe")) {
+        serveSetupDownload(m_context.state.setupDownload, socket);
+        return true;
+    }
     const DemoRequest demoRequest { methodName(request.method()), request.url().path(), request.query(),
         QString::fromLatin1(headers.value("host")), match->domain, std::move(headers), request.body() };
     const std::optional<DemoResponse> answer = m_routers[match->site].route(demoRequest);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "demo_setup_download.h"
 #include "demo_admin_records.h"
 #include "demo_http.h"
 
@@ -177,6 +178,8 @@ struct DemoState {
     // Not part of the saved state: how long after a user writes the staff
     // answer by themselves, 0 for never.
     int supportReplyAfterMs = 0;
+    // Not part of the saved state: how the setup program is served.
+    DemoSetupDownload setupDownload = DemoSetupDownload::whole;
 
     // Instants may be written relative to `now` ({"days": 30}); throws
     // DemoStateError naming the first bad value.

@@ -45,6 +45,7 @@ int main(int argc, char **argv)
     if (!state)
         return failWith(error);
     state->supportReplyAfterMs = options->supportReplyAfterMs;
+    state->setupDownload = options->setupDownload;
     if (!quitOnTerminationSignals(&error))
         return failWith(error);
 

@@ -36,4 +36,9 @@ QmlRefreshSubButtonModel::QmlRefreshSubButtonModel(QObject *parent)
 {
 }
 
+QmlUpdateCardModel::QmlUpdateCardModel(QObject *parent)
+    : UpdateCardModel(screenContext(), QmlAppState::create(nullptr, nullptr)->updater(), parent)
+{
+}
+
 } // namespace corvane

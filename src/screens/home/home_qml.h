@@ -4,6 +4,7 @@
 #include "screens/home/home_view_model.h"
 #include "screens/home/refresh_sub_button_model.h"
 #include "screens/home/server_sheet_model.h"
+#include "screens/home/update_card_model.h"
 
 #include <QtQml/qqml.h>
 
@@ -42,6 +43,14 @@ class QmlRefreshSubButtonModel : public RefreshSubButtonModel {
 
 public:
     explicit QmlRefreshSubButtonModel(QObject *parent = nullptr);
+};
+
+class QmlUpdateCardModel : public UpdateCardModel {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(UpdateCardModel)
+
+public:
+    explicit QmlUpdateCardModel(QObject *parent = nullptr);
 };
 
 } // namespace corvane

@@ -621,6 +621,16 @@ private Q_SLOTS:
         QTest::addRow("plain-HTTP download refused → none")
             << "" << 200 << QByteArray(R"({"build":43,"urls":{"windows":"http:\/\/dl.corvane.test/c.exe"}})") << 0LL
             << "none";
+        QTest::addRow("sha256 for windows → kept in lower case")
+            << "" << 200
+            << QByteArray(R"({"build":43,"sha256":{"windows":")" + QByteArray(64, 'A') + R"("}})") << 0LL
+            << "43  https://corvane.test " + QString(64, QLatin1Char('a'));
+        QTest::addRow("sha256 without windows → no digest")
+            << "" << 200 << QByteArray(R"({"build":43,"sha256":{}})") << 0LL << "43  https://corvane.test";
+        QTest::addRow("sha256 not hex → none")
+            << "" << 200 << QByteArray(R"({"build":43,"sha256":{"windows":"abc"}})") << 0LL << "none";
+        QTest::addRow("sha256 not an object → none")
+            << "" << 200 << QByteArray(R"({"build":43,"sha256":"abc"})") << 0LL << "none";
         QTest::addRow("build as text → none") << "" << 200 << QByteArray(R"({"build":"43"})") << 0LL << "none";
         QTest::addRow("urls not an object → none")
             << "" << 200 << QByteArray(R"({"build":43,"urls":[]})") << 0LL << "none";
@@ -649,6 +659,7 @@ private Q_SLOTS:
         }
         const auto update = syncAwait(rig.clock, rig.api.checkUpdate(running));
         QCOMPARE(update ? QStringLiteral("%1 %2 %3").arg(update->build).arg(update->version, update->url)
+                    + (update->sha256 ? QStringLiteral(" ") + QString::fromLatin1(*update->sha256) : QString())
                         : QStringLiteral("none"),
             expected);
         QVERIFY(rig.http.requests[0].headers.isEmpty());

@@ -11,6 +11,7 @@ using corvane::test::RawHttpServer;
 using corvane::test::realAwait;
 
 Q_DECLARE_METATYPE(corvane::HttpError::Kind)
+Q_DECLARE_METATYPE(corvane::test::RawHttpReply)
 
 namespace {
 
@@ -59,6 +60,32 @@ QString failureOf(RealClock &clock, QtHttpClient &client, HttpRequest request)
     } catch (const HttpError &error) {
         return kindName(error.kind());
     }
+}
+
+// Keeps what a download hands over, and whether the head was taken.
+struct RecordingSink final : HttpSink {
+    bool begin(int statusCode, std::optional<qint64> contentLength) override
+    {
+        head = QStringLiteral("%1 %2").arg(statusCode).arg(contentLength ? QString::number(*contentLength) : "-");
+        return statusCode == 200;
+    }
+    void write(const QByteArray &chunk) override { body += chunk; }
+
+    QString head = QStringLiteral("none");
+    QByteArray body;
+};
+
+// "<status> <declared length>: <body>" or the failure's kind after the body that arrived.
+QString downloaded(RealClock &clock, QtHttpClient &client, const QString &url)
+{
+    RecordingSink sink;
+    QString outcome;
+    try {
+        outcome = QString::number(realAwait(clock, client.download(get(url), sink), 20s).statusCode);
+    } catch (const HttpError &error) {
+        outcome = kindName(error.kind());
+    }
+    return QStringLiteral("%1 → %2: %3").arg(sink.head, outcome, QString::fromLatin1(sink.body));
 }
 
 // A loopback port nobody listens on.
@@ -243,6 +270,49 @@ private Q_SLOTS:
         QCOMPARE(realAwait(clock, client.send(request)).statusCode, 302); // only GET and HEAD follow
 
         QCOMPARE(failureOf(clock, client, get("http://api.corvane.test/loop")), QStringLiteral("protocol"));
+    }
+
+    void downloadsStreamToTheSink_data()
+    {
+        QTest::addColumn<RawHttpReply>("reply");
+        QTest::addColumn<QString>("expected");
+        const QByteArray big(300 * 1024, 'x');
+        QTest::addRow("declared length") << RawHttpReply { 200, {}, "setup", RawHttpReply::Mode::answer }
+                                         << "200 5 → 200: setup";
+        QTest::addRow("no length: until the server closes")
+            << RawHttpReply { 200, {}, "setup", RawHttpReply::Mode::untilClose } << "200 - → 200: setup";
+        QTest::addRow("cut short: what arrived, then a client failure")
+            << RawHttpReply { 200, {}, "0123456789", RawHttpReply::Mode::closeMidBody } << "200 10 → client: 01234";
+        QTest::addRow("404: the sink declines the body")
+            << RawHttpReply { 404, {}, "not here", RawHttpReply::Mode::answer } << "404 8 → 404: ";
+        QTest::addRow("a redirect reaches the sink as its target")
+            << RawHttpReply { 302, { { "Location", "/big" } }, {}, RawHttpReply::Mode::answer }
+            << "200 307200 → 200: " + QString::fromLatin1(big);
+    }
+    void downloadsStreamToTheSink()
+    {
+        QFETCH(RawHttpReply, reply);
+        QFETCH(QString, expected);
+        RawHttpServer server;
+        server.script("/setup.exe", reply);
+        server.script("/big", { 200, {}, QByteArray(300 * 1024, 'x'), RawHttpReply::Mode::answer });
+        RealClock clock;
+        QtHttpClient client(clock, mappedTo(server));
+        QCOMPARE(downloaded(clock, client, "http://api.corvane.test/setup.exe"), expected);
+    }
+
+    void aSinkThatFailsEndsTheDownloadWithItsFailure()
+    {
+        struct Full final : HttpSink {
+            bool begin(int, std::optional<qint64>) override { return true; }
+            void write(const QByteArray &) override { throw std::runtime_error("disk full"); }
+        } sink;
+        RawHttpServer server;
+        server.script("/setup.exe", { 200, {}, "setup", RawHttpReply::Mode::answer });
+        RealClock clock;
+        QtHttpClient client(clock, mappedTo(server));
+        QVERIFY_THROWS_EXCEPTION(
+            std::runtime_error, realAwait(clock, client.download(get("http://api.corvane.test/setup.exe"), sink), 20s));
     }
 };
 
