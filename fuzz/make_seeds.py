@@ -87,6 +87,18 @@ def main():
         if "@" in text or re.search(r"\d+\.\d+\.\d+\.\d+", text):
             write(out, "fuzz_scrub", text.encode())
 
+    # The discovery script's output: processes and shortcuts, one object, none.
+    programs = [
+        b'[{"exe":"chrome.exe","sys":false,"title":"New Tab","name":"chrome","lnk":""},'
+        b'{"exe":"Chrome.exe","sys":true,"title":"","name":"Google Chrome","lnk":"Google Chrome"},'
+        b'{"exe":"svchost.exe","sys":true,"title":"","name":"svchost","lnk":""}]',
+        '{"exe":"банк.exe","sys":false,"title":"","name":"Банк","lnk":"Банк"}'.encode(),
+        b"\xef\xbb\xbf[]",
+        b"",
+    ]
+    for document in programs + documents[:8]:
+        write(out, "fuzz_installed_apps", document)
+
     core_lines = [t for t in literals(test_files("vpn")) if t and "://" not in t and len(t) < 200]
     core_lines += ["Xray 1.8.4 (Xray, Penetrates Everything.)", "[Info] infra/conf/serial: Reading config: x.json",
                    "tls: received real certificate for probe.test", "main: failed to read config files"]

@@ -5,6 +5,7 @@
 #include "common/detached.h"
 #include "common/failure.h"
 #include "common/settings_keys.h"
+#include "discovery/program_discovery.h"
 #include "kit/cv_theme.h"
 #include "monitoring/crash_reporter.h"
 #include "platform/json_settings_store.h"
@@ -79,6 +80,7 @@ struct Application::Parts {
     std::unique_ptr<QtHttpClient> http;
     QtSystemInfo system;
     std::unique_ptr<QtProcessRunner> processes;
+    std::unique_ptr<ProgramDiscovery> ownDiscovery;
     std::unique_ptr<SocketServerProber> prober;
     std::unique_ptr<ApiClient> api;
     std::unique_ptr<AppState> state;
@@ -238,9 +240,12 @@ void Application::createState()
     p.processes->hold(kProgramsHeldAtLaunch);
     p.lifecycle = std::make_unique<QtAppLifecycle>(m_host.view, p.clock);
     p.prober = std::make_unique<SocketServerProber>(p.clock);
+    if (!m_host.discovery)
+        p.ownDiscovery = ProgramDiscovery::forPlatform(*p.processes);
+    ProgramDiscovery &discovery = m_host.discovery ? *m_host.discovery : *p.ownDiscovery;
     const EngineContext engineContext { p.clock, *p.processes, p.service, p.paths };
-    p.state = std::make_unique<AppState>(AppStateContext { *p.api, *p.prefs, p.clock, p.system, p.desktop, p.service,
-        *p.lifecycle, *p.prober, [engineContext] { return VpnEngine::forPlatform(engineContext); } });
+    p.state = std::make_unique<AppState>(AppStateContext { *p.api, *p.prefs, p.clock, p.system, p.desktop,
+        discovery, p.service, *p.lifecycle, *p.prober, [engineContext] { return VpnEngine::forPlatform(engineContext); } });
 }
 
 QCoro::Task<bool> Application::mountRootView(QQmlComponent &ahead)

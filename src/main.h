@@ -13,6 +13,7 @@ namespace corvane {
 
 class Clock;
 class Desktop;
+class ProgramDiscovery;
 
 // What the host program hands to the application library: its arguments
 // (passed on, read by nothing here) and the window with its QML engine.
@@ -28,6 +29,9 @@ struct HostContext {
     // answers for them (a file dialog cannot be driven from a test).
     // Outlives the application.
     Desktop *desktop = nullptr;
+    // Where the direct-apps screen finds programs; this system's own unless
+    // a test lists programs of its choosing. Outlives the application.
+    ProgramDiscovery *discovery = nullptr;
 };
 
 // The application library's entry point. It owns every long-lived object of

@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 ALL_TARGETS=(fuzz_server_link fuzz_xray_config fuzz_subscription_body fuzz_api_records fuzz_dates
-    fuzz_core_output fuzz_scrub)
+    fuzz_core_output fuzz_scrub fuzz_installed_apps)
 seconds=${1:-60}
 shift || true
 targets=("$@")
@@ -35,7 +35,7 @@ export TMPDIR=$seeds
 dictionary_of() {
     case $1 in
     fuzz_server_link | fuzz_xray_config | fuzz_subscription_body) echo share_link ;;
-    fuzz_api_records) echo json ;;
+    fuzz_api_records | fuzz_installed_apps) echo json ;;
     fuzz_dates) echo dates ;;
     fuzz_core_output) echo core_output ;;
     fuzz_scrub) echo scrub ;;

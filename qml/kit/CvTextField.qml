@@ -16,6 +16,9 @@ Rectangle {
     property bool centred: false
     property real letterSpacing: 0
     property bool boldText: false
+    // Where the text starts: past the leading glyph, or past whatever the
+    // page puts at the left inside the field.
+    property real textLeft: icon.visible ? icon.x + icon.width + 12 : 18
     signal accepted
 
     readonly property bool raised: input.activeFocus || input.text.length > 0
@@ -41,7 +44,7 @@ Rectangle {
     BodyText {
         id: label
         visible: field.label !== ""
-        x: icon.visible ? icon.x + icon.width + 12 : 18
+        x: field.textLeft
         y: field.raised ? 8 : (field.height - height) / 2
         text: field.label
         color: CvTheme.textSecondary

@@ -39,7 +39,7 @@ AuroraBackground {
 
     Component {
         id: directAppsPage
-        DirectAppsPage { model: screen.model }
+        DirectAppsScreen {}
     }
     Component {
         id: supportPage

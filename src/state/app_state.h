@@ -27,6 +27,7 @@ namespace corvane {
 class ApiClient;
 class AppLifecycle;
 class Desktop;
+class ProgramDiscovery;
 class ServerProber;
 class SettingsStore;
 class SystemInfo;
@@ -39,6 +40,8 @@ struct AppStateContext {
     Clock &clock;
     SystemInfo &system;
     Desktop &desktop;
+    // Finds the programs the direct-apps screen offers.
+    ProgramDiscovery &discovery;
     const ServiceConfig &service;
     AppLifecycle &lifecycle;
     ServerProber &prober;
@@ -80,6 +83,7 @@ public:
     ApiClient &api() const { return m_api; }
     VpnEngine &engine() const { return *m_engine; }
     Desktop &desktop() const { return m_desktop; }
+    ProgramDiscovery &discovery() const { return m_discovery; }
     // The application's one clock, for the screens' own timers and dates.
     Clock &clock() const { return m_clock; }
     SystemInfo &system() const { return m_system; }
@@ -215,6 +219,7 @@ private:
     Clock &m_clock;
     SystemInfo &m_system;
     Desktop &m_desktop;
+    ProgramDiscovery &m_discovery;
     const ServiceConfig &m_service;
     ServerProber &m_prober;
     std::unique_ptr<VpnEngine> m_engine;

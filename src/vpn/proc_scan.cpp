@@ -6,17 +6,25 @@
 
 namespace corvane {
 
-QList<qint64> ProcScan::withArgument(const QString &argument) const
+QList<qint64> ProcScan::pids() const
 {
     QList<qint64> found;
-    const QByteArray wanted = argument.toUtf8();
     const auto entries = QDir(m_root).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const auto &entry : entries) {
         bool numeric = false;
         const qint64 pid = entry.toLongLong(&numeric);
-        if (!numeric)
-            continue;
-        QFile cmdline(QDir(m_root).filePath(entry + QStringLiteral("/cmdline")));
+        if (numeric)
+            found << pid;
+    }
+    return found;
+}
+
+QList<qint64> ProcScan::withArgument(const QString &argument) const
+{
+    QList<qint64> found;
+    const QByteArray wanted = argument.toUtf8();
+    for (const qint64 pid : pids()) {
+        QFile cmdline(QDir(m_root).filePath(QString::number(pid) + QStringLiteral("/cmdline")));
         if (!cmdline.open(QIODevice::ReadOnly))
             continue; // gone meanwhile, or not ours to read
         if (cmdline.readAll().split('\0').contains(wanted))
@@ -25,17 +33,22 @@ QList<qint64> ProcScan::withArgument(const QString &argument) const
     return found;
 }
 
+QString ProcScan::executablePath(qint64 pid) const
+{
+    QString executable = QFile::symLinkTarget(QDir(m_root).filePath(QString::number(pid) + QStringLiteral("/exe")));
+    // A binary replaced while it runs is still the one running.
+    const QLatin1String deleted(" (deleted)");
+    if (executable.endsWith(deleted))
+        executable.chop(deleted.size());
+    return executable;
+}
+
 QString ProcScan::programName(qint64 pid) const
 {
-    const QDir process(QDir(m_root).filePath(QString::number(pid)));
-    QString executable = QFile::symLinkTarget(process.filePath(QStringLiteral("exe")));
-    if (!executable.isEmpty()) {
-        // A binary replaced while it runs is still the one running.
-        const QLatin1String deleted(" (deleted)");
-        if (executable.endsWith(deleted))
-            executable.chop(deleted.size());
+    const QString executable = executablePath(pid);
+    if (!executable.isEmpty())
         return QFileInfo(executable).fileName();
-    }
+    const QDir process(QDir(m_root).filePath(QString::number(pid)));
     QFile stat(process.filePath(QStringLiteral("stat")));
     if (!stat.open(QIODevice::ReadOnly))
         return {};

@@ -14,8 +14,14 @@ public:
     {
     }
 
+    // Every process in the table, in no particular order.
+    QList<qint64> pids() const;
     // Processes with `argument` among their command-line arguments, exactly.
     QList<qint64> withArgument(const QString &argument) const;
+    // The full path of the program `pid` runs, from the target of its "exe"
+    // link; empty when that cannot be read (a kernel thread, another user's
+    // process, or one that is gone).
+    QString executablePath(qint64 pid) const;
     // The file name of the program `pid` runs: from the target of its "exe"
     // link, which names the file really executed whatever the process calls
     // itself; when that link cannot be read (another user's process), the

@@ -54,6 +54,9 @@ public:
     // True while a tunnel adapter carries the machine's traffic, so direct
     // measurements would go through it.
     virtual bool tunActive() const { return false; }
+    // True when this engine can send chosen programs around the tunnel (the
+    // custom route mode's program list); elsewhere that list changes nothing.
+    virtual bool routesProgramsApart() const { return false; }
 
     VpnStatus status() const { return m_status; }
     std::optional<QString> lastError() const { return m_lastError; }

@@ -29,6 +29,8 @@ public:
 
     // True while the adapter is up and carries the traffic.
     bool tunActive() const override { return m_tunActive; }
+    // The adapter takes the program list.
+    bool routesProgramsApart() const override { return true; }
     // Why the engine runs in system-proxy mode; empty while the adapter works.
     std::optional<QString> modeNotice() const { return m_modeNotice; }
 

@@ -26,6 +26,7 @@ public:
     void abandonConnect() override;
     int tunId() const override { return tunIds.isEmpty() ? noTunnelId : tunIds.first(); }
     bool tunActive() const override { return tunnelActive; }
+    bool routesProgramsApart() const override { return programsApart; }
 
     // Makes the engine report `status` as if the platform changed it.
     void report(VpnStatus status, std::optional<QString> error = std::nullopt);
@@ -56,6 +57,7 @@ public:
             tunIds.removeFirst();
     }
     bool tunnelActive = false;
+    bool programsApart = true;
     // What refreshStatus() finds the platform in, when set.
     std::optional<VpnStatus> refreshedStatus;
 

@@ -7,6 +7,7 @@
 #include "fake_clock.h"
 #include "fake_desktop.h"
 #include "fake_http_client.h"
+#include "fake_program_discovery.h"
 #include "fake_secret_store.h"
 #include "fake_server_prober.h"
 #include "fake_settings_store.h"
@@ -45,6 +46,7 @@ struct World {
     FakeSecretStore secrets;
     FakeSystemInfo system;
     FakeDesktop desktop;
+    FakeProgramDiscovery discovery { clock };
     FakeAppLifecycle lifecycle;
     FakeHttpClient http { clock };
     ServiceConfig service = testService();
@@ -79,7 +81,7 @@ struct World {
     {
         endpoints.init(prefs);
         state = std::make_unique<AppState>(
-            AppStateContext { api, prefs, clock, system, desktop, service, lifecycle, prober, [this] {
+            AppStateContext { api, prefs, clock, system, desktop, discovery, service, lifecycle, prober, [this] {
                                  auto made = std::make_unique<FakeVpnEngine>(clock);
                                  engine = made.get();
                                  return made;

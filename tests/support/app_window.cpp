@@ -7,7 +7,7 @@
 namespace corvane::test {
 
 QString startInWindow(RealClock &waitClock, QQuickView &view, std::unique_ptr<Application> &application,
-    const QUrl &rootView, Clock *applicationClock, Desktop *applicationDesktop)
+    const QUrl &rootView, Clock *applicationClock, Desktop *applicationDesktop, ProgramDiscovery *applicationDiscovery)
 {
     QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
     QCoreApplication::setApplicationName(QStringLiteral("Corvane"));
@@ -15,6 +15,7 @@ QString startInWindow(RealClock &waitClock, QQuickView &view, std::unique_ptr<Ap
     HostContext host { {}, view };
     host.clock = applicationClock;
     host.desktop = applicationDesktop;
+    host.discovery = applicationDiscovery;
     if (!rootView.isEmpty())
         host.rootView = rootView;
     application = std::make_unique<Application>(host);

@@ -3,6 +3,8 @@
 #include "app_window.h"
 #include "quick_driver.h"
 
+#include <QTest>
+
 namespace corvane::test {
 
 QString DemoAppWindow::startService(const QStringList &arguments)
@@ -29,7 +31,7 @@ QString DemoAppWindow::appDataDir() const
 
 QString DemoAppWindow::open(const QUrl &rootView, Desktop *desktop)
 {
-    return startInWindow(waitClock, view, application, rootView, &time, desktop);
+    return startInWindow(waitClock, view, application, rootView, &time, desktop, discovery);
 }
 
 void DemoAppWindow::close()
@@ -41,6 +43,26 @@ void DemoAppWindow::close()
 QString DemoAppWindow::shoot(const QString &name, int settleMs)
 {
     return corvane::test::shoot(&view, name, wideAndNarrow, settleMs);
+}
+
+QQuickItem *DemoAppWindow::named(const QString &objectName) const
+{
+    return shownNamed(view.contentItem(), objectName);
+}
+
+bool DemoAppWindow::tap(QQuickItem *item)
+{
+    if (!item)
+        return false;
+    scrollIntoView(item);
+    click(&view, item);
+    return true;
+}
+
+bool DemoAppWindow::settleStack() const
+{
+    QQuickItem *pages = named(QStringLiteral("pages"));
+    return pages && QTest::qWaitFor([pages] { return !pages->property("busy").toBool(); });
 }
 
 } // namespace corvane::test

@@ -12,6 +12,7 @@
 
 namespace corvane {
 class Desktop;
+class ProgramDiscovery;
 }
 
 namespace corvane::test {
@@ -28,13 +29,22 @@ struct DemoAppWindow {
     // Where the application keeps its settings and secrets.
     QString appDataDir() const;
     // Starts the application; `rootView` and `desktop` replace the real
-    // ones when given. Answers why the window did not come up, or empty.
+    // ones when given, and `discovery` when set. Answers why the window did
+    // not come up, or empty.
     QString open(const QUrl &rootView = {}, Desktop *desktop = nullptr);
     // Ends the application first, then the service it talks to.
     void close();
     // With CORVANE_SCREENSHOT_DIR set, pictures at both window sizes once
     // the step's animations have settled for `settleMs`; why not, or empty.
     QString shoot(const QString &name, int settleMs);
+    // The shown item of the window with this object name, or null.
+    QQuickItem *named(const QString &objectName) const;
+    // Brings `item` into view and clicks its middle; false when there is no
+    // item to click.
+    bool tap(QQuickItem *item);
+    // Pages slide in and out; taps wait until they are in place. False when
+    // the stack is missing or never comes to rest.
+    bool settleStack() const;
 
     QTemporaryDir dir;
     DemoServiceRunner service;
@@ -42,6 +52,8 @@ struct DemoAppWindow {
     FakeClock time { QDateTime::currentDateTimeUtc() };
     QQuickView view;
     std::unique_ptr<Application> application;
+    // The programs the direct-apps screen offers; this system's when null.
+    ProgramDiscovery *discovery = nullptr;
 };
 
 } // namespace corvane::test

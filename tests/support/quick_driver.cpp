@@ -67,8 +67,12 @@ void scrollIntoView(QQuickItem *item)
             continue;
         const QQuickItem *content = list->property("contentItem").value<QQuickItem *>();
         const qreal middle = item->mapToItem(content, QPointF(0, item->height() / 2)).y();
-        const qreal highest = std::max<qreal>(0, list->property("contentHeight").toReal() - list->height());
-        list->setProperty("contentY", std::clamp<qreal>(middle - list->height() / 2, 0, highest));
+        // A list's header sits above its first row, where the content starts
+        // at a negative origin.
+        const qreal lowest = list->property("originY").toReal();
+        const qreal highest
+            = lowest + std::max<qreal>(0, list->property("contentHeight").toReal() - list->height());
+        list->setProperty("contentY", std::clamp<qreal>(middle - list->height() / 2, lowest, highest));
     }
 }
 

@@ -180,14 +180,6 @@ QCoro::Task<> SettingsViewModel::signOutTask()
         Q_EMIT closeRequested();
 }
 
-void SettingsViewModel::removeDirectApp(const QString &app)
-{
-    QStringList apps = m_context.state.directApps();
-    if (apps.removeAll(app) == 0)
-        return;
-    runDetached(m_context.state.setDirectApps(apps), lcSettings(), "direct list change");
-}
-
 QVariantList SettingsViewModel::routeOptionsView() const
 {
     QVariantList view;

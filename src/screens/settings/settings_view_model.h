@@ -77,8 +77,6 @@ public:
     Q_INVOKABLE void activateTile(const QString &key);
     Q_INVOKABLE void signOut();
     QCoro::Task<> signOutTask();
-    // Takes one program off the stored direct list.
-    Q_INVOKABLE void removeDirectApp(const QString &app);
 
 Q_SIGNALS:
     void changed();

@@ -257,21 +257,6 @@ private Q_SLOTS:
         syncAwait(rig.world.clock, rig.state().stopVpn());
     }
 
-    void removingAProgramKeepsTheRest()
-    {
-        SettingsRig rig;
-        rig.world.prefs.setStringList(keys::directApps, { "chrome.exe", "telegram.exe" });
-        rig.model->removeDirectApp("chrome.exe");
-        rig.world.clock.runUntilIdle();
-        QCOMPARE(rig.state().directApps(), QStringList { "telegram.exe" });
-        // An unknown name changes nothing.
-        QSignalSpy changed(rig.model.get(), &SettingsViewModel::changed);
-        rig.model->removeDirectApp("nothing.exe");
-        rig.world.clock.runUntilIdle();
-        QCOMPARE(rig.state().directApps(), QStringList { "telegram.exe" });
-        QVERIFY(changed.isEmpty());
-    }
-
     void siteTileOpensTheCurrentDomain()
     {
         SettingsRig rig;
