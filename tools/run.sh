@@ -5,7 +5,8 @@
 # whole product on loopback: the demo service, a VLESS server (Debian's
 # v2ray) with a sink answering the connectivity probe, and the client with
 # the v2ray stand-in as its core. Sign in as demo@corvane.test with the code
-# 123456. Run as root, all of it runs inside a fresh network namespace that
+# 123456, or as the staff account admin@corvane.test with 654321 for the
+# administration panel. Run as root, all of it runs inside a fresh network namespace that
 # holds only loopback, so nothing can leave the machine; `--desktop` skips
 # the namespace for a person at a real desktop (the client then sets this
 # desktop's proxy while connected, as the product does).

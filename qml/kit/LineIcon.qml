@@ -40,7 +40,8 @@ Item {
         "devices": "M4 5.5 H17 V15 H4 Z M2.5 18.5 H14 M18.5 9 H21.5 V19 H18.5 Z",
         "search": "M4.5 10.5 A6 6 0 1 0 16.5 10.5 A6 6 0 1 0 4.5 10.5 Z M15 15 L20 20",
         "info": "M12 3 A9 9 0 1 0 12.001 3 Z M12 10.5 V16.5 M12 7.3 V7.4",
-        "program": "M4.5 5 H19.5 V19 H4.5 Z M4.5 9 H19.5 M7 7 V7.1 M9.5 7 V7.1"
+        "program": "M4.5 5 H19.5 V19 H4.5 Z M4.5 9 H19.5 M7 7 V7.1 M9.5 7 V7.1",
+        "clock": "M12 3 A9 9 0 1 0 12.001 3 Z M12 7 V12 L15.5 14.5"
     })
     readonly property bool filled: name === "sparkle"
 

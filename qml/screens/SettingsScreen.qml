@@ -33,6 +33,7 @@ AuroraBackground {
         function onSupportRequested() { screen.open(supportPage, {}) }
         function onReferralRequested() { referralSheet.open() }
         function onEmployeesRequested() { screen.open(employeesPage, {}) }
+        function onAdminRequested() { screen.open(adminPage, {}) }
         function onComingSoonRequested(title, note) { screen.open(comingSoonPage, { title: title, note: note }) }
     }
 
@@ -47,6 +48,10 @@ AuroraBackground {
     Component {
         id: employeesPage
         CorpScreen {}
+    }
+    Component {
+        id: adminPage
+        AdminScreen {}
     }
     Component {
         id: comingSoonPage

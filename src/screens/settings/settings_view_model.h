@@ -87,6 +87,8 @@ Q_SIGNALS:
     void supportRequested();
     void referralRequested();
     void employeesRequested();
+    // Staff only: the administration panel.
+    void adminRequested();
     // A section whose screen does not exist yet: its title and what its
     // page says.
     void comingSoonRequested(const QString &title, const QString &note);

@@ -285,14 +285,14 @@ private Q_SLOTS:
         QVERIFY(coming.isEmpty());
     }
 
-    void theAdministrationPanelSaysItIsComing()
+    void theAdministrationTileOpensThePanel()
     {
         SettingsRig rig(true);
+        QSignalSpy opened(rig.model.get(), &SettingsViewModel::adminRequested);
         QSignalSpy coming(rig.model.get(), &SettingsViewModel::comingSoonRequested);
         rig.model->activateTile("administration");
-        QCOMPARE(coming.size(), 1);
-        QCOMPARE(coming.first().at(0).toString(), "Админ-панель");
-        QCOMPARE(coming.first().at(1).toString(), "Раздел «Админ-панель» появится в следующей версии приложения.");
+        QCOMPARE(opened.size(), 1);
+        QVERIFY(coming.isEmpty());
         QVERIFY(rig.world.desktop.openedUrls.isEmpty());
     }
 
@@ -300,10 +300,12 @@ private Q_SLOTS:
     {
         SettingsRig rig;
         QSignalSpy coming(rig.model.get(), &SettingsViewModel::comingSoonRequested);
+        QSignalSpy admin(rig.model.get(), &SettingsViewModel::adminRequested);
         QSignalSpy employees(rig.model.get(), &SettingsViewModel::employeesRequested);
         rig.model->activateTile("administration");
         rig.model->activateTile("employees");
         QVERIFY(coming.isEmpty());
+        QVERIFY(admin.isEmpty());
         QVERIFY(employees.isEmpty());
     }
 

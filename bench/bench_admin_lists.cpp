@@ -1,0 +1,99 @@
+// The panel's lists at 10,000 rows: records handed to their list model and
+// the rows of one screen read back, as the view does after the reset (aimed
+// at under 50 ms); and the same with the answer's JSON read first.
+#include "api/records/admin_server.h"
+#include "screens/admin/consents_view_model.h"
+#include "screens/admin/servers_view_model.h"
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+using namespace corvane;
+
+namespace {
+
+std::string serversAnswer(int count)
+{
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    for (int i = 0; i < count; ++i) {
+        rows.push_back({ { "ip", "198.51.100." + std::to_string(i % 250) }, { "city", "Амстердам" },
+            { "role", i % 3 == 0 ? "entry" : "exit" }, { "provider", "Hoster" }, { "node_id", i },
+            { "status", i % 7 == 0 ? "down" : "connected" }, { "ping_ms", 40 + i % 60 }, { "load", 0.375 },
+            { "traffic_gb", 12.5 }, { "xray_version", "1.8.4" }, { "added", "01.12.2025" } });
+    }
+    return rows.dump();
+}
+
+std::string consentsAnswer(int count)
+{
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    for (int i = 0; i < count; ++i) {
+        rows.push_back({ { "email", "user" + std::to_string(i) + "@corvane.test" }, { "kind", "pd" },
+            { "granted", i % 5 != 0 }, { "doc_version", "3" }, { "source", "app" }, { "ip", "203.0.113.7" },
+            { "created_at", 1765000000 + i } });
+    }
+    return rows.dump();
+}
+
+// What a view reads after a reset: the rows of one screen, every role.
+template<typename Model> void readScreenful(const Model &model)
+{
+    const QList<int> roles = model.roleNames().keys();
+    for (int row = 0; row < std::min(model.rowCount(), 12); ++row) {
+        for (int role : roles)
+            benchmark::DoNotOptimize(model.data(model.index(row, 0), role));
+    }
+}
+
+template<typename Record, typename Model> void updateList(benchmark::State &state, const std::string &body)
+{
+    Model model;
+    for (auto _ : state) {
+        QList<Record> records;
+        const auto answer = nlohmann::ordered_json::parse(body);
+        records.reserve(qsizetype(answer.size()));
+        for (const auto &row : answer)
+            records << Record::fromJson(row);
+        model.setRecords(std::move(records));
+        readScreenful(model);
+    }
+}
+
+// The model's own share: records already read, handed over and shown.
+void resetServerList(benchmark::State &state)
+{
+    const auto answer = nlohmann::ordered_json::parse(serversAnswer(int(state.range(0))));
+    QList<AdminServer> records;
+    for (const auto &row : answer)
+        records << AdminServer::fromJson(row);
+    ServerListModel model;
+    for (auto _ : state) {
+        model.setRecords(records);
+        readScreenful(model);
+    }
+}
+BENCHMARK(resetServerList)->Arg(10000)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+void updateServerList(benchmark::State &state)
+{
+    updateList<AdminServer, ServerListModel>(state, serversAnswer(int(state.range(0))));
+}
+BENCHMARK(updateServerList)->Arg(10000)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+void updateConsentList(benchmark::State &state)
+{
+    updateList<AdminConsent, ConsentListModel>(state, consentsAnswer(int(state.range(0))));
+}
+BENCHMARK(updateConsentList)->Arg(10000)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
