@@ -148,19 +148,9 @@ private:
         const QString failure = m_app.shoot(name, 450);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
-    QQuickItem *named(const QString &name) const { return shownNamed(m_app.view.contentItem(), name); }
-    void tap(QQuickItem *item)
-    {
-        QVERIFY(item);
-        scrollIntoView(item);
-        click(&m_app.view, item);
-    }
-    void settleStack()
-    {
-        QQuickItem *pages = named("pages");
-        QVERIFY(pages);
-        QTRY_VERIFY(!pages->property("busy").toBool());
-    }
+    QQuickItem *named(const QString &name) const { return m_app.named(name); }
+    void tap(QQuickItem *item) { QVERIFY(m_app.tap(item)); }
+    void settleStack() { QVERIFY(m_app.settleStack()); }
 
     DemoAppWindow m_app;
 };

@@ -142,7 +142,7 @@ private:
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
-    QQuickItem *named(const QString &name) const { return shownNamed(m_app.view.contentItem(), name); }
+    QQuickItem *named(const QString &name) const { return m_app.named(name); }
     static QQuickItem *under(QQuickItem *root, const QString &name) { return root ? shownNamed(root, name) : nullptr; }
     QString text(const QString &name) const
     {
@@ -150,12 +150,7 @@ private:
         return item ? item->property("text").toString() : QString();
     }
 
-    void tap(QQuickItem *item)
-    {
-        QVERIFY(item);
-        scrollIntoView(item);
-        click(&m_app.view, item);
-    }
+    void tap(QQuickItem *item) { QVERIFY(m_app.tap(item)); }
 
     // The panel slides up; taps on it wait until it is in place.
     void openReferralSheet()
@@ -166,12 +161,7 @@ private:
         QTRY_COMPARE(sheet->property("shownPart").toReal(), 1.0);
     }
 
-    void settleStack()
-    {
-        QQuickItem *pages = named("pages");
-        QVERIFY(pages);
-        QTRY_VERIFY(!pages->property("busy").toBool());
-    }
+    void settleStack() { QVERIFY(m_app.settleStack()); }
 
     FakeDesktop m_desktop;
     DemoAppWindow m_app;

@@ -235,7 +235,7 @@ private:
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
-    QQuickItem *named(const QString &name) const { return shownNamed(m_app.view.contentItem(), name); }
+    QQuickItem *named(const QString &name) const { return m_app.named(name); }
 
     static QQuickItem *shownNamedUnder(QQuickItem *root, const QString &name)
     {
@@ -249,20 +249,10 @@ private:
     }
 
     // Brought into its list's view first, as a user scrolls to it.
-    void tap(QQuickItem *item)
-    {
-        QVERIFY(item);
-        scrollIntoView(item);
-        click(&m_app.view, item);
-    }
+    void tap(QQuickItem *item) { QVERIFY(m_app.tap(item)); }
 
     // Pages slide in and out; taps wait until they are in place.
-    void settleStack()
-    {
-        QQuickItem *pages = named("pages");
-        QVERIFY(pages);
-        QTRY_VERIFY(!pages->property("busy").toBool());
-    }
+    void settleStack() { QVERIFY(m_app.settleStack()); }
 
     // Answers the file dialog; outlives the application.
     FakeDesktop m_desktop;
