@@ -1,5 +1,6 @@
 #include "delayed_answer.h"
 #include "fake_clock.h"
+#include "platform/debounce.h"
 #include "platform/real_clock.h"
 #include "sync_await.h"
 
@@ -51,6 +52,28 @@ private Q_SLOTS:
         clock.advance(1ms); // inclusive of the target moment
         QCOMPARE(fired, (QStringList { "a@10", "b@20", "c@20" }));
         QCOMPARE(clock.now(), 20);
+    }
+
+    void debounceRunsOnceAfterQuietAndNeverAfterDestruction()
+    {
+        FakeClock clock;
+        int runs = 0;
+        {
+            Debounce debounce(clock, 400ms, [&] { ++runs; });
+            debounce.trigger();
+            clock.advance(399ms);
+            debounce.trigger(); // typing again restarts the wait
+            clock.advance(399ms);
+            QCOMPARE(runs, 0);
+            clock.advance(1ms);
+            QCOMPARE(runs, 1);
+            QVERIFY(!debounce.isPending());
+            clock.advance(1000ms);
+            QCOMPARE(runs, 1);
+            debounce.trigger();
+        }
+        clock.advance(1000ms);
+        QCOMPARE(runs, 1);
     }
 
     void periodicTimerCanStopItselfAndRestart()
