@@ -15,22 +15,32 @@ QString withoutExceptionPrefix(QString text)
 
 } // namespace
 
-QString failureText(const std::exception &failure)
+QString failureFullText(const std::exception &failure)
 {
     if (const auto *own = dynamic_cast<const Failure *>(&failure))
-        return withoutExceptionPrefix(own->sentence());
-    return withoutExceptionPrefix(QString::fromUtf8(failure.what()));
+        return own->sentence();
+    return QString::fromUtf8(failure.what());
 }
 
-QString failureText(std::exception_ptr failure)
+QString failureFullText(std::exception_ptr failure)
 {
     try {
         std::rethrow_exception(failure);
     } catch (const std::exception &e) {
-        return failureText(e);
+        return failureFullText(e);
     } catch (...) {
         return QStringLiteral("Неизвестная ошибка");
     }
+}
+
+QString failureText(const std::exception &failure)
+{
+    return withoutExceptionPrefix(failureFullText(failure));
+}
+
+QString failureText(std::exception_ptr failure)
+{
+    return withoutExceptionPrefix(failureFullText(failure));
 }
 
 } // namespace corvane

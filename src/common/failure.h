@@ -26,4 +26,9 @@ private:
 QString failureText(const std::exception &failure);
 QString failureText(std::exception_ptr failure);
 
+// The failure's text with nothing removed, for the few places that show a
+// failure as it was raised.
+QString failureFullText(const std::exception &failure);
+QString failureFullText(std::exception_ptr failure);
+
 } // namespace corvane

@@ -4,6 +4,7 @@
 #include "common/failure.h"
 #include "screens/admin/admin_bars.h"
 #include "screens/admin/admin_periods.h"
+#include "screens/admin/stat_card.h"
 
 #include <QPointer>
 
@@ -12,11 +13,6 @@
 namespace corvane {
 
 namespace {
-
-QVariantMap stat(const QString &label, qint64 value, const QString &colorRole)
-{
-    return { { "label", label }, { "value", value }, { "colorRole", colorRole } };
-}
 
 QVariantMap barList(const QString &title, const InstallsFigures::Rows &rows)
 {
@@ -52,10 +48,10 @@ QVariantList InstallsViewModel::stats() const
     if (!m_figures)
         return {};
     const InstallsFigures &f = *m_figures;
-    return { stat(QStringLiteral("Активных устройств"), f.devicesActive, QStringLiteral("accent")),
-        stat(QStringLiteral("Людей с приложением"), f.usersActive, QStringLiteral("success")),
-        stat(QStringLiteral("За неделю"), f.devicesWeek, QStringLiteral("violet")),
-        stat(QStringLiteral("Всего устройств"), f.devicesTotal, QStringLiteral("warning")) };
+    return { statCard(QStringLiteral("Активных устройств"), f.devicesActive, QStringLiteral("accent")),
+        statCard(QStringLiteral("Людей с приложением"), f.usersActive, QStringLiteral("success")),
+        statCard(QStringLiteral("За неделю"), f.devicesWeek, QStringLiteral("violet")),
+        statCard(QStringLiteral("Всего устройств"), f.devicesTotal, QStringLiteral("warning")) };
 }
 
 QVariantList InstallsViewModel::barLists() const

@@ -4,6 +4,7 @@
 #include "common/failure.h"
 #include "screens/admin/admin_bars.h"
 #include "screens/admin/admin_numbers.h"
+#include "screens/admin/both_answers.h"
 
 #include <QPointer>
 
@@ -101,30 +102,15 @@ QCoro::Task<> OverviewViewModel::loadTask()
     ++m_loads;
     Q_EMIT changed();
     // Both requests are under way before either is awaited.
-    QCoro::Task<AdminStats> statsCall = api.adminStats();
-    QCoro::Task<AdminSystem> systemCall = api.adminSystem();
-    std::optional<AdminStats> stats;
-    std::optional<AdminSystem> system;
-    std::exception_ptr failure;
-    try {
-        stats = co_await std::move(statsCall);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    try {
-        system = co_await std::move(systemCall);
-    } catch (...) {
-        if (!failure)
-            failure = std::current_exception();
-    }
+    BothAnswers<AdminStats, AdminSystem> answers = co_await bothAnswers(api.adminStats(), api.adminSystem());
     if (!self)
         co_return;
     --m_loads;
-    if (failure) {
-        m_error = failureText(failure);
+    if (answers.failure) {
+        m_error = failureText(answers.failure);
     } else {
-        m_stats = std::move(stats);
-        m_system = std::move(system);
+        m_stats = std::move(answers.first);
+        m_system = std::move(answers.second);
     }
     Q_EMIT changed();
 }

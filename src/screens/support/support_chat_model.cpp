@@ -4,8 +4,6 @@
 #include "screens/support/support_picture_decoder.h"
 #include "screens/support/support_status.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QPointer>
 
 #include <algorithm>
@@ -56,26 +54,6 @@ QVariantMap SupportChatModel::ticket() const
         { QStringLiteral("status"), ticket.status },
         { QStringLiteral("email"), ticket.email ? QVariant(*ticket.email) : QVariant() },
     };
-}
-
-QVariantMap SupportChatModel::user() const
-{
-    if (!m_thread || !m_thread->user)
-        return {};
-    return QJsonDocument::fromJson(jsonBytes(*m_thread->user)).object().toVariantMap();
-}
-
-QVariantList SupportChatModel::diagnostics() const
-{
-    QVariantList rows;
-    if (!m_thread)
-        return rows;
-    for (const auto &[name, value] : m_thread->diagnostics.items()) {
-        const QString text = value.is_string() ? QString::fromStdString(value.get<std::string>()) : jsonText(value);
-        rows.append(QVariantMap {
-            { QStringLiteral("name"), QString::fromStdString(name) }, { QStringLiteral("value"), text } });
-    }
-    return rows;
 }
 
 void SupportChatModel::setText(const QString &text)

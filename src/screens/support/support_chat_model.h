@@ -10,7 +10,6 @@
 #include <QImage>
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 #include <QVariantMap>
 
 #include <functional>
@@ -56,9 +55,6 @@ class SupportChatModel : public QObject {
     Q_PROPERTY(QString note READ note CONSTANT)
     // What a staff page lays out above the messages.
     Q_PROPERTY(QVariantMap ticket READ ticket NOTIFY changed)
-    Q_PROPERTY(QVariantMap user READ user NOTIFY changed)
-    // {name, value} rows in the order the report was sent.
-    Q_PROPERTY(QVariantList diagnostics READ diagnostics NOTIFY changed)
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY composerChanged)
     Q_PROPERTY(QString composerHint READ composerHint NOTIFY changed)
     Q_PROPERTY(bool hasPicture READ hasPicture NOTIFY composerChanged)
@@ -85,8 +81,6 @@ public:
     bool noteVisible() const;
     QString note() const;
     QVariantMap ticket() const;
-    QVariantMap user() const;
-    QVariantList diagnostics() const;
     QString text() const { return m_text; }
     void setText(const QString &text);
     QString composerHint() const;
