@@ -1,9 +1,13 @@
 // The panel's lists at 10,000 rows: records handed to their list model and
 // the rows of one screen read back, as the view does after the reset (aimed
-// at under 50 ms); and the same with the answer's JSON read first.
+// at under 50 ms); and the same with the answer's JSON read first. The
+// support desk's tickets are worked into tiles as they are handed over, so
+// their list is measured as a fresh list (a filter chosen) and as the same
+// tickets again (a pull to refresh).
 #include "api/records/admin_server.h"
 #include "screens/admin/consents_view_model.h"
 #include "screens/admin/servers_view_model.h"
+#include "screens/support/support_ticket_list_model.h"
 
 #include <QCoreApplication>
 
@@ -34,6 +38,26 @@ std::string consentsAnswer(int count)
             { "created_at", 1765000000 + i } });
     }
     return rows.dump();
+}
+
+QList<SupportTicket> deskTickets(int count, const QDateTime &now)
+{
+    QList<SupportTicket> tickets;
+    tickets.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        SupportTicket ticket;
+        ticket.id = i + 1;
+        ticket.subject = QStringLiteral("Не подключается");
+        ticket.status = i % 3 == 0 ? QStringLiteral("in_progress") : QStringLiteral("open");
+        ticket.unread = i % 4;
+        // Over the last two days and a half: today and earlier days both.
+        ticket.updatedAt = now.addSecs(-qint64(i) * 20);
+        ticket.lastText = QStringLiteral("Вечером скорость падает до 2 Мбит/с на сервере в Риге.");
+        ticket.lastFromAdmin = i % 2 == 0;
+        ticket.email = QStringLiteral("user%1@corvane.test").arg(i);
+        tickets << ticket;
+    }
+    return tickets;
 }
 
 // What a view reads after a reset: the rows of one screen, every role.
@@ -86,6 +110,31 @@ void updateConsentList(benchmark::State &state)
     updateList<AdminConsent, ConsentListModel>(state, consentsAnswer(int(state.range(0))));
 }
 BENCHMARK(updateConsentList)->Arg(10000)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+void chooseDeskFilter(benchmark::State &state)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QList<SupportTicket> tickets = deskTickets(int(state.range(0)), now);
+    for (auto _ : state) {
+        SupportTicketListModel model(true);
+        model.setTickets(tickets, now);
+        readScreenful(model);
+    }
+}
+BENCHMARK(chooseDeskFilter)->Arg(10000)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+void refreshDeskTickets(benchmark::State &state)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QList<SupportTicket> tickets = deskTickets(int(state.range(0)), now);
+    SupportTicketListModel model(true);
+    model.setTickets(tickets, now);
+    for (auto _ : state) {
+        model.setTickets(tickets, now);
+        readScreenful(model);
+    }
+}
+BENCHMARK(refreshDeskTickets)->Arg(10000)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 } // namespace
 

@@ -1,7 +1,5 @@
-#include "common/settings_keys.h"
-#include "demo_app_window.h"
 #include "quick_driver.h"
-#include "returning_user.h"
+#include "staff_panel.h"
 
 #include <QQuickItem>
 
@@ -20,13 +18,7 @@ class AdminScreenTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QString failure = m_app.startService();
-        QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        const auto prefs
-            = storeReturningUser(m_app.service, QStringLiteral("admin@corvane.test"), m_app.appDataDir(), &failure);
-        QVERIFY2(prefs, qPrintable(failure));
-        QVERIFY(prefs->setBoolean(keys::tourDone, true));
-        failure = m_app.open(QUrl::fromLocalFile(QStringLiteral(CORVANE_FIXTURES_DIR "/../qml/SettingsHarness.qml")));
+        const QString failure = openAsStaff(m_app);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
@@ -34,12 +26,7 @@ private Q_SLOTS:
 
     void theSettingsTileOpensThePanelOnTheOverview()
     {
-        tap(named("tourSettings"));
-        QTRY_VERIFY(named("tile-administration"));
-        settleStack();
-        tap(named("tile-administration"));
-        QTRY_VERIFY(named("adminTabs"));
-        settleStack();
+        QVERIFY(openAdminPanel(m_app));
         QCOMPARE(named("pageTitle")->property("text").toString(), "Админ-панель");
         QTRY_VERIFY(named("metrics"));
         QVERIFY(shownText(content(), "пользователей"));
@@ -106,11 +93,9 @@ private Q_SLOTS:
         shoot("admin-announcements");
     }
 
-    void usersAndSupportAreStillEmpty()
+    void usersAreStillEmpty()
     {
         choose(4);
-        QTRY_VERIFY(named("placeholderTab"));
-        choose(1);
         QTRY_VERIFY(named("placeholderTab"));
     }
 

@@ -35,17 +35,25 @@ DemoJson summaryAnswer(const DemoState &state)
     return { { "in_progress", inProgress }, { "open", open }, { "unread", unread } };
 }
 
-// "all" or a status, and a text found in the subject or the owner's e-mail.
+bool statusMatches(const QString &filter, const QString &status)
+{
+    // "active" is everything still waiting to be solved.
+    if (filter == QLatin1String("active"))
+        return status != QLatin1String("resolved");
+    return filter.isEmpty() || filter == QLatin1String("all") || filter == status;
+}
+
+// "all", "active" or a status, and a text found in the subject or the
+// owner's e-mail.
 DemoJson ticketsAnswer(const DemoState &state, const DemoRequest &request)
 {
     const QString status = request.formValue(QStringLiteral("status"));
     const QString search = request.formValue(QStringLiteral("q")).trimmed();
     QList<const DemoTicket *> found;
     for (const DemoTicket &ticket : state.tickets) {
-        const bool statusMatches = status.isEmpty() || status == QLatin1String("all") || ticket.status == status;
         const bool textMatches = search.isEmpty() || ticket.subject.contains(search, Qt::CaseInsensitive)
             || ticket.email.contains(search, Qt::CaseInsensitive);
-        if (statusMatches && textMatches)
+        if (statusMatches(status, ticket.status) && textMatches)
             found.append(&ticket);
     }
     std::stable_sort(found.begin(), found.end(),
@@ -56,14 +64,31 @@ DemoJson ticketsAnswer(const DemoState &state, const DemoRequest &request)
     return { { "result", list } };
 }
 
-DemoJson userAnswer(DemoState &state, const QString &email)
+// What the app reported about a device; older apps left parts out.
+DemoJson deviceAnswer(const DemoDevice &device)
+{
+    DemoJson answer { { "name", device.name.toStdString() } };
+    if (device.appVersion)
+        answer["app_version"] = device.appVersion->toStdString();
+    if (device.model)
+        answer["model"] = device.model->toStdString();
+    return answer;
+}
+
+// None once the ticket's owner has deleted the account.
+std::optional<DemoJson> userAnswer(DemoState &state, const QString &email)
 {
     const DemoAccount *account = state.accountByEmail(email);
     if (!account)
-        return { { "email", email.toStdString() } };
-    return { { "id", account->id }, { "email", email.toStdString() }, { "status", account->status.toStdString() },
+        return std::nullopt;
+    DemoJson devices = DemoJson::array();
+    for (const DemoDevice &device : account->devices)
+        devices.push_back(deviceAnswer(device));
+    return DemoJson { { "id", account->id }, { "email", email.toStdString() },
+        { "status", account->status.toStdString() },
         { "expire", account->expireAt ? DemoJson(*account->expireAt) : DemoJson(nullptr) },
-        { "devices_used", account->devices.size() }, { "devices_limit", account->deviceLimit() } };
+        { "devices_used", account->devices.size() }, { "devices_limit", account->deviceLimit() },
+        { "devices", devices } };
 }
 
 DemoResponse reply(DemoState &state, DemoTicket &ticket, const DemoRequest &request)
@@ -118,7 +143,8 @@ void addAdminSupportRoutes(DemoRouter &api, DemoContext &context)
     api.add("GET", QStringLiteral("/admin/support/tickets/{}"),
         onTicket(state, [&state](DemoTicket &ticket, const DemoRequest &) {
             DemoJson thread = threadAnswer(ticket);
-            thread["user"] = userAnswer(state, ticket.email);
+            if (const std::optional<DemoJson> user = userAnswer(state, ticket.email))
+                thread["user"] = *user;
             return DemoResponse::json(thread);
         }));
     api.add("POST", QStringLiteral("/admin/support/tickets/{}/messages"),

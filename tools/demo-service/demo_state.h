@@ -23,6 +23,9 @@ struct DemoDevice {
     qint64 lastSeen = 0;
     // The staff's handle for unlinking it; unique across accounts.
     qint64 number = 0;
+    // What the app reported about itself; apps before 2.4.9 sent neither.
+    std::optional<QString> appVersion;
+    std::optional<QString> model;
 };
 
 struct DemoAccount {

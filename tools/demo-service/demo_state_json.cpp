@@ -10,7 +10,8 @@ namespace {
 
 DemoDevice readDevice(const DemoStateReader &json)
 {
-    return { json.text("id"), json.text("name"), json.instant("last_seen").value_or(0), json.integerOr("number", 0) };
+    return { json.text("id"), json.text("name"), json.instant("last_seen").value_or(0), json.integerOr("number", 0),
+        json.optionalText("app_version"), json.optionalText("model") };
 }
 
 DemoAccount readAccount(const DemoStateReader &json)
@@ -115,7 +116,9 @@ DemoJson accountJson(const DemoAccount &account)
             recordsJson<DemoDevice>(account.devices,
                 [](const DemoDevice &device) -> DemoJson {
                     return { { "id", device.id.toStdString() }, { "name", device.name.toStdString() },
-                        { "last_seen", device.lastSeen }, { "number", device.number } };
+                        { "last_seen", device.lastSeen }, { "number", device.number },
+                        { "app_version", optionalTextJson(device.appVersion) },
+                        { "model", optionalTextJson(device.model) } };
                 }) },
         { "referral", account.referral },
     };

@@ -10,7 +10,7 @@ AuroraBackground {
 
     readonly property var tabs: [
         { title: "Обзор", page: overviewTab },
-        { title: "Поддержка", page: placeholderTab },
+        { title: "Поддержка", page: supportTab },
         { title: "Установки", page: installsTab },
         { title: "Серверы", page: serversTab },
         { title: "Пользователи", page: placeholderTab },
@@ -23,6 +23,7 @@ AuroraBackground {
     function choose(index) { pager.currentIndex = index }
 
     Component { id: overviewTab; OverviewTab {} }
+    Component { id: supportTab; SupportDeskTab { pageStack: screen.pageStack } }
     Component { id: installsTab; InstallsTab {} }
     Component { id: serversTab; ServersTab {} }
     Component { id: paymentsTab; PaymentsTab {} }

@@ -228,12 +228,13 @@ private slots:
                      .status,
             200);
         const QJsonObject summary = get(QStringLiteral("/admin/support/summary"), staff).object();
-        QCOMPARE(summary.value("in_progress").toInt(), 1);
-        QCOMPARE(summary.value("open").toInt(), 2);
-        QCOMPARE(summary.value("unread").toInt(), 2);
+        QCOMPARE(summary.value("in_progress").toInt(), 2);
+        QCOMPARE(summary.value("open").toInt(), 3);
+        QCOMPARE(summary.value("unread").toInt(), 3);
 
-        QCOMPARE(ids("?status=all&q="), (QList<int> { 32, 31, 30, 29 }));
-        QCOMPARE(ids("?status=open&q="), (QList<int> { 32, 30 }));
+        QCOMPARE(ids("?status=all&q="), (QList<int> { 32, 31, 27, 30, 28, 29 }));
+        QCOMPARE(ids("?status=open&q="), (QList<int> { 32, 27, 30 }));
+        QCOMPARE(ids("?status=active&q="), (QList<int> { 32, 31, 27, 30, 28 }));
         QCOMPARE(ids("?status=all&q=%D0%BE%D0%BF%D0%BB%D0%B0%D1%82%D0%B0"), (QList<int> { 32, 29 })); // "оплата"
         QCOMPARE(ids("?status=all&q=%D0%BD%D0%B5+%D0%BE%D1%82%D0%BA%D1%80%D1%8B%D0%B2%D0%B0%D0%B5%D1%82%D1%81%D1%8F"),
             QList<int> { 31 }); // "не открывается", the space as "+"
@@ -241,6 +242,12 @@ private slots:
 
         const QJsonObject thread = get(QStringLiteral("/admin/support/tickets/32"), staff).object();
         QCOMPARE(thread.value("user").toObject().value("email").toString(), QStringLiteral("demo@corvane.test"));
+        // What each app reported of itself; the owner of 28 deleted the account.
+        const QJsonArray devices
+            = get(QStringLiteral("/admin/support/tickets/27"), staff).object().value("user")["devices"].toArray();
+        QCOMPARE(devices.size(), 3);
+        QCOMPARE(devices.at(1).toObject(), (QJsonObject { { "name", "Телефон" }, { "model", "Pixel 8" } }));
+        QVERIFY(!get(QStringLiteral("/admin/support/tickets/28"), staff).object().contains("user"));
         QCOMPARE(
             post(QStringLiteral("/admin/support/tickets/32/messages"), { { "text", "Проверим" } }, staff).status, 200);
         const QJsonObject seen = get(QStringLiteral("/support/tickets/32"), m_demo).object();

@@ -1,0 +1,60 @@
+import QtQuick
+import Corvane
+
+// The ticket's status menu, dropped from the header's dots at the top
+// right. Any tap outside it closes it.
+Item {
+    id: menu
+    // { label, status } in order.
+    property var entries: []
+    property bool open: false
+    property real top: 0
+    signal chosen(string status)
+
+    visible: open
+
+    MouseArea {
+        anchors.fill: parent
+        onClicked: menu.open = false
+    }
+
+    GlassCard {
+        objectName: "statusMenu"
+        anchors.right: parent.right
+        y: menu.top
+        width: 200
+        padding: 6
+
+        Column {
+            width: parent.width
+            Repeater {
+                model: menu.entries
+                Rectangle {
+                    required property var modelData
+                    objectName: "statusEntry-" + modelData.status
+                    width: parent.width
+                    height: 42
+                    radius: 12
+                    color: entryArea.containsMouse ? CvTheme.withOpacity(CvTheme.text, 0.08) : "transparent"
+                    BodyText {
+                        anchors.left: parent.left
+                        anchors.leftMargin: 14
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: modelData.label
+                        font.pixelSize: 15
+                    }
+                    MouseArea {
+                        id: entryArea
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: {
+                            menu.open = false
+                            menu.chosen(modelData.status)
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
