@@ -41,6 +41,21 @@ private Q_SLOTS:
         shoot("admin-desk");
     }
 
+    // A ticket whose owner is gone: no e-mail and no devices.
+    void aTicketWithoutItsOwner()
+    {
+        tap(named("deskTicket-28"));
+        QTRY_VERIFY(modelUnder<AdminTicketChatModel>(m_app.view.contentItem()));
+        settleStack();
+        QTRY_VERIFY(named("userEmail"));
+        QCOMPARE(named("userEmail")->property("text").toString(), "—");
+        QVERIFY(shownText(chat(), "0 устр."));
+        shoot("admin-ticket-no-user");
+        tap(named("backButton"));
+        QTRY_VERIFY(named("deskTicket-27"));
+        settleStack();
+    }
+
     // The search waits for typing to pause; the chip narrows it further.
     void aSearchAndAChipNarrowTheList()
     {
@@ -97,23 +112,6 @@ private Q_SLOTS:
         QTRY_VERIFY(named("deskEmpty"));
         settleStack();
         QCOMPARE(named("deskEmpty")->property("text").toString(), "Обращений нет 🎉");
-    }
-
-    // A ticket whose owner is gone: no e-mail and no devices.
-    void aTicketWithoutItsOwner()
-    {
-        tap(named("deskFilter-all"));
-        tap(named("deskSearch"));
-        QTest::keyClick(&m_app.view, Qt::Key_A, Qt::ControlModifier);
-        commitText(&m_app.view, QStringLiteral("gone@"));
-        m_app.time.advance(SupportDeskViewModel::searchQuiet);
-        QTRY_VERIFY(named("deskTicket-28"));
-        tap(named("deskTicket-28"));
-        QTRY_VERIFY(named("userEmail"));
-        settleStack();
-        QCOMPARE(named("userEmail")->property("text").toString(), "—");
-        QVERIFY(shownText(chat(), "0 устр."));
-        shoot("admin-ticket-no-user");
     }
 
 private:

@@ -117,8 +117,9 @@ DemoResponse verifyCode(DemoContext &context, const DemoRequest &request)
     if (device == account->devices.end()) {
         if (account->deviceLimit() > 0 && account->devices.size() >= account->deviceLimit())
             return DemoResponse::detail(403, QStringLiteral("Достигнут предел устройств — отключите одно из них"));
+        // The sign-in does not say which app version or model it is.
         account->devices.append({ *deviceId, deviceName.isEmpty() ? QStringLiteral("Устройство") : deviceName, now,
-            state.nextDeviceNumber() });
+            state.nextDeviceNumber(), std::nullopt, std::nullopt });
     } else {
         device->lastSeen = now;
     }

@@ -73,7 +73,7 @@ AuroraBackground {
         id: statusMenu
         anchors.fill: parent
         anchors.rightMargin: parent.width - column.x - column.width
-        top: header.y + header.height
+        dropY: header.y + header.height
         entries: screen.chatModel.statusMenu
         onChosen: status => screen.chatModel.changeStatus(status)
     }

@@ -8,7 +8,7 @@ Item {
     // { label, status } in order.
     property var entries: []
     property bool open: false
-    property real top: 0
+    property real dropY: 0
     signal chosen(string status)
 
     visible: open
@@ -21,7 +21,7 @@ Item {
     GlassCard {
         objectName: "statusMenu"
         anchors.right: parent.right
-        y: menu.top
+        y: menu.dropY
         width: 200
         padding: 6
 

@@ -247,7 +247,7 @@ private slots:
             = get(QStringLiteral("/admin/support/tickets/27"), staff).object().value("user")["devices"].toArray();
         QCOMPARE(devices.size(), 3);
         QCOMPARE(devices.at(1).toObject(), (QJsonObject { { "name", "Телефон" }, { "model", "Pixel 8" } }));
-        QVERIFY(!get(QStringLiteral("/admin/support/tickets/28"), staff).object().contains("user"));
+        QVERIFY(get(QStringLiteral("/admin/support/tickets/28"), staff).object().value("user").isNull());
         QCOMPARE(
             post(QStringLiteral("/admin/support/tickets/32/messages"), { { "text", "Проверим" } }, staff).status, 200);
         const QJsonObject seen = get(QStringLiteral("/support/tickets/32"), m_demo).object();
