@@ -1,9 +1,8 @@
 // The panel's lists at 10,000 rows: records handed to their list model and
 // the rows of one screen read back, as the view does after the reset (aimed
 // at under 50 ms); and the same with the answer's JSON read first. The
-// support desk's tickets are worked into tiles as they are handed over, so
-// their list is measured as a fresh list (a filter chosen) and as the same
-// tickets again (a pull to refresh).
+// support desk's tickets are measured as a fresh list (a filter chosen) and
+// as the same tickets again (a pull to refresh, rows updated in place).
 #include "api/records/admin_server.h"
 #include "screens/admin/consents_view_model.h"
 #include "screens/admin/servers_view_model.h"

@@ -12,14 +12,14 @@ SupportTicketListModel::SupportTicketListModel(bool showEmail, QObject *parent)
 
 int SupportTicketListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_tiles.size());
+    return parent.isValid() ? 0 : int(m_tickets.size());
 }
 
 QVariant SupportTicketListModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const SupportTicketTile &tile = m_tiles.at(index.row());
+    const SupportTicketTile tile = supportTicketTile(m_tickets.at(index.row()), m_showEmail, m_now);
     switch (role) {
     case TicketIdRole:
         return tile.id;
@@ -54,24 +54,31 @@ QHash<int, QByteArray> SupportTicketListModel::roleNames() const
         { StatusColorRole, "statusColor" } };
 }
 
-void SupportTicketListModel::setTickets(const QList<SupportTicket> &tickets, const QDateTime &now)
+QList<SupportTicketTile> SupportTicketListModel::tiles() const
 {
     QList<SupportTicketTile> tiles;
-    tiles.reserve(tickets.size());
-    for (const SupportTicket &ticket : tickets)
-        tiles.append(supportTicketTile(ticket, m_showEmail, now));
+    tiles.reserve(m_tickets.size());
+    for (const SupportTicket &ticket : m_tickets)
+        tiles.append(supportTicketTile(ticket, m_showEmail, m_now));
+    return tiles;
+}
+
+void SupportTicketListModel::setTickets(const QList<SupportTicket> &tickets, const QDateTime &now)
+{
     // A reload usually brings the same tickets with news in them; updating
     // the rows in place keeps the list where the user scrolled it.
-    const bool sameRows = std::equal(m_tiles.begin(), m_tiles.end(), tiles.begin(), tiles.end(),
-        [](const SupportTicketTile &a, const SupportTicketTile &b) { return a.id == b.id; });
+    const bool sameRows = std::equal(m_tickets.begin(), m_tickets.end(), tickets.begin(), tickets.end(),
+        [](const SupportTicket &a, const SupportTicket &b) { return a.id == b.id; });
     if (sameRows) {
-        m_tiles = std::move(tiles);
-        if (!m_tiles.isEmpty())
-            Q_EMIT dataChanged(index(0), index(int(m_tiles.size()) - 1));
+        m_tickets = tickets;
+        m_now = now;
+        if (!m_tickets.isEmpty())
+            Q_EMIT dataChanged(index(0), index(int(m_tickets.size()) - 1));
         return;
     }
     beginResetModel();
-    m_tiles = std::move(tiles);
+    m_tickets = tickets;
+    m_now = now;
     endResetModel();
 }
 

@@ -2,6 +2,8 @@
 
 #include "screens/support/support_ticket_tile.h"
 
+#include <QDateTime>
+
 #include <QAbstractListModel>
 #include <QList>
 
@@ -32,13 +34,17 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<SupportTicketTile> &tiles() const { return m_tiles; }
+    // Every row's tile, as the list would show it.
+    QList<SupportTicketTile> tiles() const;
     // `now` decides which update times read as today.
     void setTickets(const QList<SupportTicket> &tickets, const QDateTime &now);
 
 private:
     bool m_showEmail;
-    QList<SupportTicketTile> m_tiles;
+    // A tile is worked out only when the view asks for its row: the staff's
+    // desk may list thousands of tickets.
+    QList<SupportTicket> m_tickets;
+    QDateTime m_now;
 };
 
 } // namespace corvane

@@ -39,7 +39,7 @@ bool SupportViewModel::telegramShown() const
 QString SupportViewModel::body() const
 {
     if (m_loaded)
-        return m_tickets.tiles().isEmpty() ? QStringLiteral("empty") : QStringLiteral("list");
+        return m_tickets.rowCount() == 0 ? QStringLiteral("empty") : QStringLiteral("list");
     return m_error ? QStringLiteral("error") : QStringLiteral("loading");
 }
 
