@@ -11,12 +11,9 @@ AuroraBackground {
     readonly property AdminTicketChatModel chatModel: AdminTicketChatModel {
         ticketId: screen.ticketId
     }
+    // The page is gone, by its back arrow or by Esc.
     signal closed
-
-    function close() {
-        closed()
-        pageStack.pop()
-    }
+    Component.onDestruction: closed()
 
     PageHeader {
         id: header
@@ -24,7 +21,7 @@ AuroraBackground {
         y: 8
         width: column.width
         title: screen.chatModel.title
-        onBack: screen.close()
+        onBack: screen.pageStack.pop()
 
         Rectangle {
             objectName: "ticketMenuButton"
@@ -40,12 +37,11 @@ AuroraBackground {
                 size: 22
                 lineWidth: 3
             }
-            MouseArea {
+            Pressable {
                 id: menuArea
-                anchors.fill: parent
+                name: "Меню"
                 hoverEnabled: true
-                cursorShape: Qt.PointingHandCursor
-                onClicked: statusMenu.open = !statusMenu.open
+                onActivated: statusMenu.open = !statusMenu.open
             }
         }
     }

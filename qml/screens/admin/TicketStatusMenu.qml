@@ -43,12 +43,11 @@ Item {
                         text: modelData.label
                         font.pixelSize: 15
                     }
-                    MouseArea {
+                    Pressable {
                         id: entryArea
-                        anchors.fill: parent
+                        name: modelData.label
                         hoverEnabled: true
-                        cursorShape: Qt.PointingHandCursor
-                        onClicked: {
+                        onActivated: {
                             menu.open = false
                             menu.chosen(modelData.status)
                         }

@@ -11,12 +11,14 @@ GlassCard {
     padding: 16
 
     // Under the content, so the e-mail stays selectable above it.
-    MouseArea {
+    Pressable {
         parent: card
         z: -1
-        anchors.fill: parent
-        cursorShape: Qt.PointingHandCursor
-        onClicked: card.model.toggleExpanded()
+        name: card.model.userEmail
+        checkable: true
+        checked: card.model.expanded
+        ringRadius: 20
+        onActivated: card.model.toggleExpanded()
     }
 
     Column {
