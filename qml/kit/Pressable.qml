@@ -23,6 +23,7 @@ MouseArea {
     cursorShape: Qt.PointingHandCursor
     activeFocusOnTab: tabStop && enabled && visible
     onClicked: area.activated()
+    onActiveFocusChanged: if (activeFocus) FocusReveal.reveal(area)
 
     Keys.onPressed: event => {
         if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {

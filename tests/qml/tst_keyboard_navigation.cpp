@@ -12,7 +12,9 @@ using namespace corvane::test;
 
 // The real application driven with the keyboard alone: Tab walks the
 // controls in reading order, Enter and Space press them, a sheet keeps the
-// focus while it is up, and Esc closes the sheet, then the page.
+// focus while it is up, and Esc closes the sheet, then the page. With
+// CORVANE_SCREENSHOT_DIR set it pictures the focus ring on a page and on a
+// sheet.
 class KeyboardNavigationTest : public QObject {
     Q_OBJECT
 
@@ -57,12 +59,14 @@ private Q_SLOTS:
         QVERIFY(m_app.settleStack());
 
         QVERIFY(focusOn("Пригласить друга"));
+        shoot("keyboard-focus-ring");
         QTest::keyClick(&m_app.view, Qt::Key_Return);
         QQuickItem *panel = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT(panel = m_app.named(QStringLiteral("referralSheetPanel")), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(m_app.named(QStringLiteral("copyLabel")), 5000);
         QTest::keyClick(&m_app.view, Qt::Key_Tab);
         QCOMPARE(focusedName(), "Скопировать ссылку");
+        shoot("keyboard-sheet-focus");
         // However long one tabs, the focus stays on the sheet.
         for (int i = 0; i < 8; ++i) {
             QTest::keyClick(&m_app.view, i % 2 ? Qt::Key_Backtab : Qt::Key_Tab);
@@ -80,6 +84,12 @@ private Q_SLOTS:
     }
 
 private:
+    void shoot(const QString &name)
+    {
+        const QString failure = m_app.shoot(name, 450);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
+
     QString focusedName() const
     {
         QQuickItem *item = m_app.view.activeFocusItem();
@@ -88,7 +98,7 @@ private:
     }
 
     // The names Tab (or Shift+Tab) reaches, once round; each focused
-    // control must be on screen and named.
+    // control must be shown in the window and named.
     QStringList walk(Qt::Key key)
     {
         QStringList names;
@@ -100,8 +110,10 @@ private:
                 break;
             if (!first)
                 first = item;
-            if (!isShown(item) || focusedName().isEmpty()) {
-                qWarning() << "focus on a hidden or nameless item" << item;
+            // A control the focus reaches below the fold is scrolled to.
+            const QPointF middle = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+            if (!isShown(item) || focusedName().isEmpty() || !QRectF(QPointF(), m_app.view.size()).contains(middle)) {
+                qWarning() << "focus on a hidden, nameless or unseen item" << item << focusedName() << middle;
                 return {};
             }
             names << focusedName();

@@ -101,6 +101,7 @@ Item {
         onCanceled: ring.model.cancel()
 
         activeFocusOnTab: true
+        onActiveFocusChanged: if (activeFocus) FocusReveal.reveal(pressArea)
         Keys.onPressed: event => {
             if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
                 event.accepted = true
