@@ -2,8 +2,10 @@
 // the rows of one screen read back, as the view does after the reset (aimed
 // at under 50 ms); and the same with the answer's JSON read first.
 #include "api/records/admin_server.h"
+#include "platform/real_clock.h"
 #include "screens/admin/consents_view_model.h"
 #include "screens/admin/servers_view_model.h"
+#include "screens/admin/user_list_model.h"
 
 #include <QCoreApplication>
 
@@ -36,6 +38,22 @@ std::string consentsAnswer(int count)
     return rows.dump();
 }
 
+std::string usersAnswer(int count)
+{
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    for (int i = 0; i < count; ++i) {
+        nlohmann::ordered_json user = { { "id", i }, { "marzban_username", "user_" + std::to_string(i) },
+            { "created_at", 1741183620 }, { "status", i % 9 == 0 ? "disabled" : "active" },
+            { "expire", i % 4 == 0 ? nlohmann::ordered_json() : nlohmann::ordered_json(1772719620) },
+            { "used_traffic", 1610612736LL * (i % 13) }, { "online_at", 1764583200 },
+            { "paid_total_rub", (i % 3) * 299 }, { "devices_used", i % 4 }, { "devices_limit", 3 } };
+        if (i % 10 != 0)
+            user["email"] = "user" + std::to_string(i) + "@corvane.test";
+        rows.push_back(user);
+    }
+    return rows.dump();
+}
+
 // What a view reads after a reset: the rows of one screen, every role.
 template<typename Model> void readScreenful(const Model &model)
 {
@@ -46,9 +64,9 @@ template<typename Model> void readScreenful(const Model &model)
     }
 }
 
-template<typename Record, typename Model> void updateList(benchmark::State &state, const std::string &body)
+template<typename Record, typename Model>
+void updateList(benchmark::State &state, const std::string &body, Model &&model = Model())
 {
-    Model model;
     for (auto _ : state) {
         QList<Record> records;
         const auto answer = nlohmann::ordered_json::parse(body);
@@ -86,6 +104,15 @@ void updateConsentList(benchmark::State &state)
     updateList<AdminConsent, ConsentListModel>(state, consentsAnswer(int(state.range(0))));
 }
 BENCHMARK(updateConsentList)->Arg(10000)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// The users tab's answer at 10,000 accounts: read, handed to the model and
+// the first screen of tiles written.
+void updateUserList(benchmark::State &state)
+{
+    RealClock clock;
+    updateList<AdminUser>(state, usersAnswer(int(state.range(0))), UserListModel(clock));
+}
+BENCHMARK(updateUserList)->Arg(10000)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 } // namespace
 

@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 build_dir="${1:-build}"
 out="$PWD/build/screenshots"
 DRIVERS=(tst_login_screen tst_home_screen tst_settings_screen tst_support_screen tst_referral_corp_screens
-    tst_direct_apps_screen tst_admin_screen)
+    tst_direct_apps_screen tst_admin_screen tst_admin_users_screen)
 
 tools/install-deps.sh
 if [[ ! -f "$build_dir/build.ninja" ]]; then

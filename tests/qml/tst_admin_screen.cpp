@@ -1,11 +1,10 @@
+#include "admin_panel_driver.h"
 #include "common/settings_keys.h"
 #include "demo_app_window.h"
 #include "quick_driver.h"
 #include "returning_user.h"
 
 #include <QQuickItem>
-
-#include <algorithm>
 
 using namespace corvane;
 using namespace corvane::test;
@@ -106,41 +105,17 @@ private Q_SLOTS:
         shoot("admin-announcements");
     }
 
-    void usersAndSupportAreStillEmpty()
+    void supportIsStillEmpty()
     {
-        choose(4);
-        QTRY_VERIFY(named("placeholderTab"));
         choose(1);
         QTRY_VERIFY(named("placeholderTab"));
     }
 
 private:
-    // Scrolls the strip to the tab, as a user on a narrow window does, and
-    // taps it.
     void choose(int tab)
     {
-        QQuickItem *strip = named("adminTabs");
-        QVERIFY(strip);
-        QQuickItem *label = itemNamed(strip, QStringLiteral("tab-%1").arg(tab));
-        QVERIFY(label);
-        const qreal widest = strip->property("contentWidth").toReal() - strip->width();
-        strip->setProperty("contentX", std::clamp(label->x() - 16, 0.0, std::max(widest, 0.0)));
-        tap(named(QStringLiteral("tab-%1").arg(tab)));
-        QQuickItem *pager = named("adminPager");
-        QTRY_COMPARE(pager->property("currentIndex").toInt(), tab);
-        QTRY_VERIFY(!pager->property("moving").toBool());
-        QTRY_VERIFY(named(QStringLiteral("adminTab-%1").arg(tab)));
-    }
-    // Shown or not: the strip's tabs beyond its right edge are clipped.
-    static QQuickItem *itemNamed(QQuickItem *root, const QString &name)
-    {
-        if (root->objectName() == name)
-            return root;
-        for (QQuickItem *child : root->childItems()) {
-            if (QQuickItem *found = itemNamed(child, name))
-                return found;
-        }
-        return nullptr;
+        const QString failure = chooseAdminTab(m_app, tab);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
     QQuickItem *content() const { return named("adminPager"); }
     void shoot(const QString &name)

@@ -13,7 +13,7 @@ AuroraBackground {
         { title: "Поддержка", page: placeholderTab },
         { title: "Установки", page: installsTab },
         { title: "Серверы", page: serversTab },
-        { title: "Пользователи", page: placeholderTab },
+        { title: "Пользователи", page: usersTab },
         { title: "Платежи", page: paymentsTab },
         { title: "Заявки", page: leadsTab },
         { title: "Согласия", page: consentsTab },
@@ -25,6 +25,7 @@ AuroraBackground {
     Component { id: overviewTab; OverviewTab {} }
     Component { id: installsTab; InstallsTab {} }
     Component { id: serversTab; ServersTab {} }
+    Component { id: usersTab; UsersTab {} }
     Component { id: paymentsTab; PaymentsTab {} }
     Component { id: leadsTab; LeadsTab {} }
     Component { id: consentsTab; ConsentsTab {} }

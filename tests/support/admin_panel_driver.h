@@ -1,0 +1,18 @@
+#pragma once
+
+#include "demo_app_window.h"
+
+#include <QQuickItem>
+#include <QString>
+
+namespace corvane::test {
+
+// The item under `root` with this object name, shown or not: the panel's
+// tab strip clips the tabs beyond its right edge.
+QQuickItem *itemNamed(QQuickItem *root, const QString &name);
+
+// Scrolls the panel's tab strip to tab `index`, as a user on a narrow window
+// does, taps it and waits until the tab is on screen. Why not, or empty.
+QString chooseAdminTab(DemoAppWindow &app, int index);
+
+} // namespace corvane::test
