@@ -158,16 +158,8 @@ Flickable {
         Repeater {
             id: consents
             model: body.model.consents
-            Item {
+            ConsentTile {
                 width: column.width
-                height: tile.height + 8
-                ConsentTile {
-                    id: tile
-                    width: parent.width
-                    granted: model.granted
-                    title: model.title
-                    line: model.line
-                }
             }
         }
     }

@@ -61,6 +61,7 @@ Item {
 
     Loader {
         anchors.fill: parent
+        z: 20
         active: tab.dialog === "limit" && tab.sheetModel !== null
         sourceComponent: DeviceLimitDialog {
             model: tab.sheetModel
@@ -70,6 +71,7 @@ Item {
 
     Loader {
         anchors.fill: parent
+        z: 20
         active: tab.dialog === "delete" && tab.sheetModel !== null
         sourceComponent: ConfirmDialog {
             title: "Удалить пользователя?"

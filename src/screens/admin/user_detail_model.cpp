@@ -111,7 +111,7 @@ QString UserDetailModel::body() const
 
 qreal UserDetailModel::extentAfterDrag(qreal extent)
 {
-    return extent < minExtent ? 0 : std::min(extent, maxExtent);
+    return extent < smallestExtent ? 0 : std::min(extent, largestExtent);
 }
 
 QString UserDetailModel::unlinkQuestion(const QString &name)

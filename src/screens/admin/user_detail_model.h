@@ -32,14 +32,13 @@ class UserDetailModel : public QObject {
     Q_PROPERTY(QString paymentsEmptyText READ paymentsEmptyText CONSTANT)
     Q_PROPERTY(QString consentsEmptyText READ consentsEmptyText CONSTANT)
     // The share of the page the sheet may take, dragged by its grabber.
-    Q_PROPERTY(qreal minExtent MEMBER minExtent CONSTANT)
-    Q_PROPERTY(qreal maxExtent MEMBER maxExtent CONSTANT)
-    Q_PROPERTY(qreal initialExtent MEMBER initialExtent CONSTANT)
+    Q_PROPERTY(qreal maxExtent READ maxExtent CONSTANT)
+    Q_PROPERTY(qreal initialExtent READ initialExtent CONSTANT)
 
 public:
-    static constexpr qreal minExtent = 0.25;
-    static constexpr qreal maxExtent = 0.95;
-    static constexpr qreal initialExtent = 0.7;
+    static constexpr qreal smallestExtent = 0.25;
+    static constexpr qreal largestExtent = 0.95;
+    static constexpr qreal openingExtent = 0.7;
 
     UserDetailModel(AdminContext context, qint64 userId, QObject *parent = nullptr);
 
@@ -53,6 +52,8 @@ public:
     QString devicesEmptyText() const { return QStringLiteral("нет"); }
     QString paymentsEmptyText() const { return QStringLiteral("нет"); }
     QString consentsEmptyText() const { return QStringLiteral("нет записей (вход из приложения)"); }
+    qreal maxExtent() const { return largestExtent; }
+    qreal initialExtent() const { return openingExtent; }
 
     // Where the sheet settles when dragged to `extent`: held below the top
     // limit, or 0 (closed) once pulled below the bottom one.

@@ -245,7 +245,7 @@ private Q_SLOTS:
         QTest::addRow("extend by 30") << userJson() << "extend:30" << QByteArray("POST") << "/extend"
                                       << QByteArray(R"({"days":30})") << "Продлено на 30 дн.";
         QTest::addRow("reset traffic") << userJson() << "resetTraffic" << QByteArray("POST") << "/reset-traffic"
-                                       << QByteArray() << "Счётчик трафика сброшен";
+                                       << QByteArray("{}") << "Счётчик трафика сброшен";
         QTest::addRow("limit typed with spaces") << userJson() << "save: 7 " << QByteArray("POST")
                                                  << "/device-limit" << QByteArray(R"({"limit":7})")
                                                  << "Лимит устройств: 7";
@@ -285,7 +285,7 @@ private Q_SLOTS:
     void theLinkGoesToTheClipboard()
     {
         SheetRig rig(userJson());
-        rig.world.http.answer("POST", kUser5 + "/sub-link", 200, R"({"url":"https://sub.corvane.test/s/abc"})");
+        rig.world.http.answer("POST", kUser5 + "/sub-link", 200, "{\"url\":\"https://sub.corvane.test/s/abc\"}");
         rig.sheet().act("subLink");
         rig.world.clock.runUntilIdle();
         QCOMPARE(rig.world.desktop.clipboard, "https://sub.corvane.test/s/abc");
@@ -350,7 +350,8 @@ private Q_SLOTS:
                            R"({"status":"pending","amount_rub":99.5,"days":"7"}],)"
                            R"("consents":[{"email":"a@x.test","kind":"pd","granted":true,"doc_version":"3"},{"kind":7}]})")
                 .arg(at)
-                .toUtf8());
+                .toUtf8(),
+            {}, 1s);
         rig.sheet().openDetail();
         auto *detail = qobject_cast<UserDetailModel *>(rig.sheet().detail());
         QVERIFY(detail);
