@@ -52,7 +52,7 @@ GlassCard {
                 width: parent.width
                 text: tile.subtitle
                 color: CvTheme.textSecondary
-                font.pixelSize: 12.5
+                font.pixelSize: 13
                 wrapMode: Text.Wrap
             }
         }
