@@ -1,8 +1,6 @@
 #include "admin_panel_driver.h"
-#include "common/settings_keys.h"
 #include "demo_app_window.h"
 #include "quick_driver.h"
-#include "returning_user.h"
 #include "screens/admin/users_view_model.h"
 
 #include <QQuickItem>
@@ -20,20 +18,8 @@ class AdminUsersScreenTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QString failure = m_app.startService();
+        const QString failure = openAdminPanel(m_app);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        const auto prefs
-            = storeReturningUser(m_app.service, QStringLiteral("admin@corvane.test"), m_app.appDataDir(), &failure);
-        QVERIFY2(prefs, qPrintable(failure));
-        QVERIFY(prefs->setBoolean(keys::tourDone, true));
-        failure = m_app.open(QUrl::fromLocalFile(QStringLiteral(CORVANE_FIXTURES_DIR "/../qml/SettingsHarness.qml")));
-        QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        tap(named("tourSettings"));
-        QTRY_VERIFY(named("tile-administration"));
-        settleStack();
-        tap(named("tile-administration"));
-        QTRY_VERIFY(named("adminTabs"));
-        settleStack();
     }
 
     void cleanupTestCase() { m_app.close(); }

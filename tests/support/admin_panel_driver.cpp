@@ -1,10 +1,37 @@
 #include "admin_panel_driver.h"
 
+#include "common/settings_keys.h"
+#include "returning_user.h"
+
 #include <QTest>
 
 #include <algorithm>
 
 namespace corvane::test {
+
+QString openAdminPanel(DemoAppWindow &app)
+{
+    QString failure = app.startService();
+    if (!failure.isEmpty())
+        return failure;
+    const auto prefs
+        = storeReturningUser(app.service, QStringLiteral("admin@corvane.test"), app.appDataDir(), &failure);
+    if (!prefs)
+        return failure;
+    if (!prefs->setBoolean(keys::tourDone, true))
+        return QStringLiteral("the tour could not be marked done");
+    failure = app.open(QUrl::fromLocalFile(QStringLiteral(CORVANE_FIXTURES_DIR "/../qml/SettingsHarness.qml")));
+    if (!failure.isEmpty())
+        return failure;
+    for (const QString &step : { QStringLiteral("tourSettings"), QStringLiteral("tile-administration") }) {
+        if (!QTest::qWaitFor([&] { return app.named(step) != nullptr; }) || !app.settleStack()
+            || !app.tap(app.named(step)))
+            return step + QStringLiteral(" could not be tapped");
+    }
+    if (!QTest::qWaitFor([&] { return app.named(QStringLiteral("adminTabs")) != nullptr; }) || !app.settleStack())
+        return QStringLiteral("the panel did not open");
+    return {};
+}
 
 QQuickItem *itemNamed(QQuickItem *root, const QString &name)
 {

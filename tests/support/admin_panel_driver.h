@@ -7,6 +7,10 @@
 
 namespace corvane::test {
 
+// Starts the demo service, signs the application in as its staff account
+// and opens the panel from the settings page. Why not, or empty.
+QString openAdminPanel(DemoAppWindow &app);
+
 // The item under `root` with this object name, shown or not: the panel's
 // tab strip clips the tabs beyond its right edge.
 QQuickItem *itemNamed(QQuickItem *root, const QString &name);
