@@ -34,7 +34,6 @@ AuroraBackground {
         function onReferralRequested() { referralSheet.open() }
         function onEmployeesRequested() { screen.open(employeesPage, {}) }
         function onAdminRequested() { screen.open(adminPage, {}) }
-        function onComingSoonRequested(title, note) { screen.open(comingSoonPage, { title: title, note: note }) }
     }
 
     Component {
@@ -52,10 +51,6 @@ AuroraBackground {
     Component {
         id: adminPage
         AdminScreen {}
-    }
-    Component {
-        id: comingSoonPage
-        ComingSoonPage {}
     }
 
     Flickable {

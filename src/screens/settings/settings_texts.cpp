@@ -39,11 +39,6 @@ QString versionLine(const QString &versionName, const QString &buildNumber)
     return product + QLatin1Char(' ') + versionName + QStringLiteral(" (сборка ") + buildNumber + QLatin1Char(')');
 }
 
-QString comingSoonNote(const QString &section)
-{
-    return QStringLiteral("Раздел «%1» появится в следующей версии приложения.").arg(section);
-}
-
 QString routeModeDescription(RouteMode mode, int directAppCount)
 {
     switch (mode) {

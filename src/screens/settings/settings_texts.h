@@ -19,9 +19,6 @@ QString corpSubtitle(const QList<CorpWard> &wards, qint64 seats);
 // facts are unknown.
 QString versionLine(const QString &versionName, const QString &buildNumber);
 
-// What the page of a section that is not in this version yet says.
-QString comingSoonNote(const QString &section);
-
 // The description under a route-mode option; the custom one counts the
 // programs that go around the tunnel.
 QString routeModeDescription(RouteMode mode, int directAppCount);

@@ -161,8 +161,6 @@ void SettingsViewModel::activateTile(const QString &key)
             Q_EMIT employeesRequested();
         else if (key == QLatin1String("administration"))
             Q_EMIT adminRequested();
-        else
-            Q_EMIT comingSoonRequested(tile.title, comingSoonNote(tile.title));
         return;
     }
 }

@@ -89,9 +89,6 @@ Q_SIGNALS:
     void employeesRequested();
     // Staff only: the administration panel.
     void adminRequested();
-    // A section whose screen does not exist yet: its title and what its
-    // page says.
-    void comingSoonRequested(const QString &title, const QString &note);
 
 private:
     QVariantList routeOptionsView() const;

@@ -279,32 +279,26 @@ private Q_SLOTS:
         SettingsRig rig;
         rig.loadCorp("[]", 3);
         QSignalSpy opened(rig.model.get(), signal.constData());
-        QSignalSpy coming(rig.model.get(), &SettingsViewModel::comingSoonRequested);
         rig.model->activateTile(key);
         QCOMPARE(opened.size(), 1);
-        QVERIFY(coming.isEmpty());
     }
 
     void theAdministrationTileOpensThePanel()
     {
         SettingsRig rig(true);
         QSignalSpy opened(rig.model.get(), &SettingsViewModel::adminRequested);
-        QSignalSpy coming(rig.model.get(), &SettingsViewModel::comingSoonRequested);
         rig.model->activateTile("administration");
         QCOMPARE(opened.size(), 1);
-        QVERIFY(coming.isEmpty());
         QVERIFY(rig.world.desktop.openedUrls.isEmpty());
     }
 
     void hiddenTilesDoNothing()
     {
         SettingsRig rig;
-        QSignalSpy coming(rig.model.get(), &SettingsViewModel::comingSoonRequested);
         QSignalSpy admin(rig.model.get(), &SettingsViewModel::adminRequested);
         QSignalSpy employees(rig.model.get(), &SettingsViewModel::employeesRequested);
         rig.model->activateTile("administration");
         rig.model->activateTile("employees");
-        QVERIFY(coming.isEmpty());
         QVERIFY(admin.isEmpty());
         QVERIFY(employees.isEmpty());
     }
