@@ -79,17 +79,22 @@ void updateList(benchmark::State &state, const std::string &body, Model &&model 
 }
 
 // The model's own share: records already read, handed over and shown.
-void resetServerList(benchmark::State &state)
+template<typename Record, typename Model>
+void resetList(benchmark::State &state, const std::string &body, Model &&model = Model())
 {
-    const auto answer = nlohmann::ordered_json::parse(serversAnswer(int(state.range(0))));
-    QList<AdminServer> records;
+    const auto answer = nlohmann::ordered_json::parse(body);
+    QList<Record> records;
     for (const auto &row : answer)
-        records << AdminServer::fromJson(row);
-    ServerListModel model;
+        records << Record::fromJson(row);
     for (auto _ : state) {
         model.setRecords(records);
         readScreenful(model);
     }
+}
+
+void resetServerList(benchmark::State &state)
+{
+    resetList<AdminServer, ServerListModel>(state, serversAnswer(int(state.range(0))));
 }
 BENCHMARK(resetServerList)->Arg(10000)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
@@ -113,6 +118,13 @@ void updateUserList(benchmark::State &state)
     updateList<AdminUser>(state, usersAnswer(int(state.range(0))), UserListModel(clock));
 }
 BENCHMARK(updateUserList)->Arg(10000)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+void resetUserList(benchmark::State &state)
+{
+    RealClock clock;
+    resetList<AdminUser>(state, usersAnswer(int(state.range(0))), UserListModel(clock));
+}
+BENCHMARK(resetUserList)->Arg(10000)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 } // namespace
 
