@@ -20,6 +20,14 @@ FocusScope {
     // or destroy the one taken off.
     property var afterMove: null
 
+    // Esc is the back arrow of the page on top. A sheet or dialog open on
+    // that page holds the focus and takes Esc first.
+    Keys.onEscapePressed: event => {
+        event.accepted = depth > 1
+        if (event.accepted)
+            pop()
+    }
+
     // Returns the new page, or null when the component could not make one.
     function push(component, properties, immediate) {
         settle()

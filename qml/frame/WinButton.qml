@@ -29,10 +29,13 @@ Item {
         Behavior on color { ColorAnimation { duration: 120 } }
     }
 
-    MouseArea {
+    Pressable {
         id: hover
-        anchors.fill: parent
         hoverEnabled: true
-        onClicked: button.tapped()
+        cursorShape: Qt.ArrowCursor
+        tabStop: false
+        name: button.kind === "minimize" ? "Свернуть" : button.kind === "maximize" ? "Развернуть"
+            : button.kind === "restore" ? "Восстановить" : "Закрыть"
+        onActivated: button.tapped()
     }
 }

@@ -10,6 +10,8 @@ Rectangle {
     property alias input: input
     property string label
     property string placeholder
+    // What a screen reader calls the field: its label, or its placeholder.
+    property string name: field.label !== "" ? field.label : field.placeholder
     property string leadingIcon
     property int maximumLength: 32767
     property int pixelSize: 16
@@ -75,6 +77,8 @@ Rectangle {
         clip: true
         selectByMouse: true
         onAccepted: field.accepted()
+        Accessible.role: Accessible.EditableText
+        Accessible.name: field.name
     }
 
     Text {

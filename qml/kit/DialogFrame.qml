@@ -4,7 +4,7 @@ import Corvane
 // A modal dialog over the whole page: a dimmed backdrop whose tap counts as
 // dismissing, and a card in the middle holding the title, the content and
 // the buttons the dialog puts in.
-Item {
+FocusScope {
     id: frame
     property string title
     default property alias content: body.data
@@ -12,6 +12,13 @@ Item {
 
     anchors.fill: parent
     z: 20
+
+    // The dialog holds the keyboard while it is up: Esc dismisses it, Tab
+    // stays on its buttons, and a field of the dialog may take the focus.
+    focus: true
+    Component.onCompleted: if (!activeFocus) forceActiveFocus()
+    Keys.onEscapePressed: frame.dismissed()
+    TabFence { active: true }
 
     Rectangle {
         anchors.fill: parent

@@ -47,10 +47,10 @@ Item {
         visible: button.busy
     }
 
-    MouseArea {
-        anchors.fill: parent
+    Pressable {
         visible: button.active
-        cursorShape: Qt.PointingHandCursor
-        onClicked: button.action()
+        name: button.label
+        ringRadius: 14
+        onActivated: button.action()
     }
 }

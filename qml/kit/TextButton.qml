@@ -20,10 +20,10 @@ Item {
         font.weight: Font.DemiBold
     }
 
-    MouseArea {
-        anchors.fill: parent
+    Pressable {
         enabled: button.enabled
-        cursorShape: Qt.PointingHandCursor
-        onClicked: button.clicked()
+        name: button.label
+        ringRadius: 10
+        onActivated: button.clicked()
     }
 }

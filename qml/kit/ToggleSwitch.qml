@@ -6,6 +6,8 @@ import Corvane
 Rectangle {
     id: toggle
     property bool on: false
+    // What the switch turns on, for screen readers.
+    property string name
     signal toggled
 
     implicitWidth: 46
@@ -24,10 +26,13 @@ Rectangle {
         Behavior on x { NumberAnimation { duration: 150; easing.type: Easing.OutCubic } }
     }
 
-    MouseArea {
-        anchors.fill: parent
+    Pressable {
         anchors.margins: -6
-        cursorShape: Qt.PointingHandCursor
-        onClicked: toggle.toggled()
+        name: toggle.name
+        role: Accessible.CheckBox
+        checkable: true
+        checked: toggle.on
+        ringRadius: 19
+        onActivated: toggle.toggled()
     }
 }

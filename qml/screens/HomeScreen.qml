@@ -50,6 +50,7 @@ AuroraBackground {
             ConnectRing {
                 objectName: "tourRing"
                 anchors.horizontalCenter: parent.horizontalCenter
+                statusText: screen.model.heading
             }
 
             StatusBlock {

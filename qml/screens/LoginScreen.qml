@@ -94,6 +94,7 @@ AuroraBackground {
                             boldText: true
                             letterSpacing: 8
                             placeholder: "······"
+                            name: "Код из письма"
                             maximumLength: screen.model.codeLength
                             input.inputMethodHints: Qt.ImhDigitsOnly
                             text: screen.model.code

@@ -1,3 +1,4 @@
+#include "accessibility_audit.h"
 #include "app_state_world.h"
 #include "fake_window_manager.h"
 #include "main.h"
@@ -9,6 +10,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace corvane;
@@ -124,6 +126,58 @@ private Q_SLOTS:
         tap(button.get());
         QCOMPARE(button->property("taps").toInt(), 1);
         QVERIFY(QTest::qWaitFor([&] { return qFuzzyCompare(button->opacity(), 0.55); }, 1000));
+    }
+
+    void auditFindsWhatAScreenReaderMisses()
+    {
+        auto faulty = create("import QtQuick\nimport Corvane\nItem {\n width: 300; height: 150\n"
+                             " MouseArea { objectName: \"bare\"; width: 40; height: 40\n"
+                             "  cursorShape: Qt.PointingHandCursor; onClicked: {} }\n"
+                             " Item { x: 50; width: 40; height: 40; Pressable { objectName: \"nameless\" } }\n"
+                             " Item { x: 100; width: 40; height: 40\n"
+                             "  SoftShadow { objectName: \"shadow\"; Accessible.role: Accessible.Graphic } }\n}");
+        QVERIFY(faulty);
+        const QStringList faults = auditAccessibility(&m_view).split('\n');
+        QCOMPARE(faults.size(), 3);
+        QVERIFY(faults.filter("control not exposed: QQuickMouseArea bare").size() == 1);
+        QVERIFY(faults.filter(QRegularExpression("control without a name: Pressable.* nameless")).size() == 1);
+        QVERIFY(faults.filter("decoration exposed: SoftShadow").size() == 1);
+        faulty.reset();
+
+        auto sound = create("import QtQuick\nimport Corvane\nItem {\n width: 300; height: 150\n"
+                            " Item { width: 40; height: 40; Pressable { name: \"Готово\" } }\n"
+                            " Item { x: 100; width: 40; height: 40; SoftShadow {} }\n}");
+        QVERIFY(sound);
+        QCOMPARE(auditAccessibility(&m_view), QString());
+    }
+
+    // A sheet's fence keeps Tab on the sheet's controls, round and round.
+    void tabStaysInsideTheActiveFence()
+    {
+        auto page = create("import QtQuick\nimport Corvane\nItem {\n width: 300; height: 150\n"
+                           " Item { width: 40; height: 40; Pressable { objectName: \"outside\"; name: \"Снаружи\" } }\n"
+                           " Item { objectName: \"sheet\"; y: 60; width: 300; height: 60\n"
+                           "  TabFence { objectName: \"fence\" }\n"
+                           "  Item { width: 40; height: 40; Pressable { objectName: \"first\"; name: \"Первая\" } }\n"
+                           "  Item { x: 50; width: 40; height: 40; Pressable { objectName: \"second\"; name: \"Вторая\" } }\n"
+                           " }\n}");
+        QVERIFY(page);
+        const auto focused = [&] { return m_view.activeFocusItem() ? m_view.activeFocusItem()->objectName() : QString(); };
+        page->findChild<QQuickItem *>("outside")->forceActiveFocus();
+        page->findChild<QObject *>("fence")->setProperty("active", true);
+        const QStringList expected { "first", "second", "first", "second" };
+        for (const QString &name : expected) {
+            QTest::keyClick(&m_view, Qt::Key_Tab);
+            QCOMPARE(focused(), name);
+        }
+        QTest::keyClick(&m_view, Qt::Key_Backtab);
+        QCOMPARE(focused(), "first");
+        QTest::keyClick(&m_view, Qt::Key_Backtab);
+        QCOMPARE(focused(), "second");
+        // Closed, the sheet lets the focus go on round the window.
+        page->findChild<QObject *>("fence")->setProperty("active", false);
+        QTest::keyClick(&m_view, Qt::Key_Tab);
+        QVERIFY(focused() != "first");
     }
 
     void pageStackSettlesEveryMove()

@@ -1,5 +1,7 @@
 #include "quick_driver.h"
 
+#include "accessibility_audit.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
@@ -106,6 +108,10 @@ void commitText(QWindow *window, const QString &text)
 
 QString shoot(QQuickWindow *window, const QString &name, const QList<QSize> &sizes, int settleMs)
 {
+    if (qEnvironmentVariableIsSet("CORVANE_A11Y_TREE"))
+        qInfo().noquote() << name << "\n" << accessibleTree(window);
+    if (const QString faults = auditAccessibility(window); !faults.isEmpty())
+        return name + QStringLiteral(": ") + faults;
     const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR");
     if (dir.isEmpty())
         return {};

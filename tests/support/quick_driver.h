@@ -60,9 +60,12 @@ template<typename T> T *modelUnder(QQuickItem *root)
 // The window sizes every screen is pictured at, ending at the narrow one.
 inline const QList<QSize> wideAndNarrow { QSize(1280, 720), QSize(420, 640) };
 
-// With CORVANE_SCREENSHOT_DIR set, resizes `window` to each of `sizes` in
-// turn, lets it settle for `settleMs` and saves "<name>-<w>x<h>.png" there.
-// Answers why a picture could not be saved, or empty.
+// Every screen a driver stops at: first audited for screen readers (see
+// auditAccessibility), then, with CORVANE_SCREENSHOT_DIR set, pictured: the
+// window is resized to each of `sizes` in turn, settles for `settleMs` and
+// is saved as "<name>-<w>x<h>.png" there. Answers the audit's faults or why
+// a picture could not be saved, or empty. CORVANE_A11Y_TREE=1 prints the
+// tree a reader sees.
 QString shoot(QQuickWindow *window, const QString &name, const QList<QSize> &sizes, int settleMs);
 
 // The colour an item's text is drawn in.

@@ -60,10 +60,13 @@ Flickable {
                     radius: 1
                     color: CvTheme.accent
                 }
-                MouseArea {
-                    anchors.fill: parent
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: strip.chosen(index)
+                Pressable {
+                    name: modelData
+                    role: Accessible.PageTab
+                    checkable: true
+                    checked: parent.chosen
+                    ringRadius: 8
+                    onActivated: strip.chosen(index)
                 }
             }
         }

@@ -112,6 +112,7 @@ PanelPage {
                 ToggleSwitch {
                     id: pushSwitch
                     objectName: "pushSwitch"
+                    name: "Отправить пуш"
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     on: tab.model.push

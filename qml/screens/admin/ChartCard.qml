@@ -44,10 +44,13 @@ GlassCard {
                                 font.pixelSize: 13
                                 font.bold: parent.chosen
                             }
-                            MouseArea {
-                                anchors.fill: parent
-                                cursorShape: Qt.PointingHandCursor
-                                onClicked: card.model.revenue = modelData
+                            Pressable {
+                                name: segmentText.text
+                                role: Accessible.RadioButton
+                                checkable: true
+                                checked: parent.chosen
+                                ringRadius: 9
+                                onActivated: card.model.revenue = modelData
                             }
                         }
                     }
@@ -178,10 +181,10 @@ GlassCard {
                         text: "✓"
                         color: CvTheme.accent
                     }
-                    MouseArea {
-                        anchors.fill: parent
-                        cursorShape: Qt.PointingHandCursor
-                        onClicked: {
+                    Pressable {
+                        name: modelData.text
+                        role: Accessible.MenuItem
+                        onActivated: {
                             periodMenu.visible = false
                             card.model.choosePeriod(modelData.days)
                         }

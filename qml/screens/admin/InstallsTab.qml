@@ -47,10 +47,13 @@ Item {
                         font.pixelSize: 13
                         font.bold: modelData.current
                     }
-                    MouseArea {
-                        anchors.fill: parent
-                        cursorShape: Qt.PointingHandCursor
-                        onClicked: tab.model.choosePeriod(modelData.days)
+                    Pressable {
+                        name: modelData.text
+                        role: Accessible.RadioButton
+                        checkable: true
+                        checked: modelData.current
+                        ringRadius: 16
+                        onActivated: tab.model.choosePeriod(modelData.days)
                     }
                 }
             }

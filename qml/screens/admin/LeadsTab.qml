@@ -82,10 +82,10 @@ LoadListView {
                             color: parent.tint
                             font.pixelSize: 13
                         }
-                        MouseArea {
-                            anchors.fill: parent
-                            cursorShape: Qt.PointingHandCursor
-                            onClicked: tab.model.setStatus(leadId, modelData.key)
+                        Pressable {
+                            name: modelData.text
+                            ringRadius: 15
+                            onActivated: tab.model.setStatus(leadId, modelData.key)
                         }
                     }
                 }

@@ -41,12 +41,11 @@ AuroraBackground {
                         name: "sync"
                         color: CvTheme.text
                     }
-                    MouseArea {
+                    Pressable {
                         id: refreshArea
-                        anchors.fill: parent
+                        name: "Обновить"
                         hoverEnabled: true
-                        cursorShape: Qt.PointingHandCursor
-                        onClicked: screen.model.load()
+                        onActivated: screen.model.load()
                     }
                 }
             }

@@ -64,12 +64,12 @@ GlassCard {
                         size: 20
                         lineWidth: 3
                     }
-                    MouseArea {
+                    Pressable {
                         id: menuArea
-                        anchors.fill: parent
+                        name: "Действия с сотрудником " + card.ward.emailLine
+                        role: Accessible.ButtonMenu
                         hoverEnabled: true
-                        cursorShape: Qt.PointingHandCursor
-                        onClicked: menu.visible = !menu.visible
+                        onActivated: menu.visible = !menu.visible
                     }
                 }
             }
@@ -176,12 +176,11 @@ GlassCard {
                             color: CvTheme.textSecondary
                             size: 18
                         }
-                        MouseArea {
+                        Pressable {
                             id: unlinkArea
-                            anchors.fill: parent
+                            name: "Отцепить " + modelData.name
                             hoverEnabled: true
-                            cursorShape: Qt.PointingHandCursor
-                            onClicked: card.page.drop(card.ward.wardId, modelData.deviceId)
+                            onActivated: card.page.drop(card.ward.wardId, modelData.deviceId)
                         }
                         // The tooltip "Отцепить", shown while hovered.
                         Rectangle {

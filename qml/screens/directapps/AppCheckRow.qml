@@ -64,11 +64,13 @@ Item {
         }
     }
 
-    MouseArea {
+    Pressable {
         id: area
-        anchors.fill: parent
+        name: row.label
+        role: Accessible.CheckBox
+        checkable: true
+        checked: row.selected
         hoverEnabled: true
-        cursorShape: Qt.PointingHandCursor
-        onClicked: row.toggled()
+        onActivated: row.toggled()
     }
 }

@@ -42,10 +42,9 @@ GlassCard {
             width: 28
             height: 28
             LineIcon { anchors.centerIn: parent; name: "cross"; size: 16; color: CvTheme.textSecondary }
-            MouseArea {
-                anchors.fill: parent
-                cursorShape: Qt.PointingHandCursor
-                onClicked: card.model.dismissAnnouncement()
+            Pressable {
+                name: "Скрыть объявление"
+                onActivated: card.model.dismissAnnouncement()
             }
         }
     }

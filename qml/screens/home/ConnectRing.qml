@@ -13,6 +13,8 @@ Item {
     readonly property color tint: model.statusColor
     readonly property real buttonSize: 178
     readonly property real phase: model.phase
+    // The connection's state in words, told to screen readers with the ring.
+    property string statusText
 
     implicitWidth: 230
     implicitHeight: 230
@@ -82,6 +84,7 @@ Item {
     }
 
     MouseArea {
+        id: pressArea
         objectName: "ringPressArea"
         anchors.centerIn: parent
         width: ring.buttonSize
@@ -96,5 +99,24 @@ Item {
         onPositionChanged: mouse => ring.model.move(mouse.x, mouse.y)
         onReleased: ring.model.release()
         onCanceled: ring.model.cancel()
+
+        activeFocusOnTab: true
+        onActiveFocusChanged: if (activeFocus) FocusReveal.reveal(pressArea)
+        Keys.onPressed: event => {
+            if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+                event.accepted = true
+                ring.model.activate()
+            }
+        }
+        Accessible.role: Accessible.Button
+        Accessible.name: ring.model.actionName
+        Accessible.description: ring.statusText
+        Accessible.focusable: true
+        Accessible.onPressAction: ring.model.activate()
+
+        FocusRing {
+            visible: pressArea.activeFocus
+            cornerRadius: width / 2
+        }
     }
 }

@@ -52,10 +52,9 @@ Item {
         }
     }
 
-    MouseArea {
-        anchors.fill: parent
+    Pressable {
+        name: button.model.label
         enabled: button.model.enabled
-        cursorShape: Qt.PointingHandCursor
-        onClicked: button.model.press()
+        onActivated: button.model.press()
     }
 }

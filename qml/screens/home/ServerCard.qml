@@ -63,10 +63,9 @@ GlassCard {
         }
     }
 
-    MouseArea {
+    Pressable {
         parent: card
-        anchors.fill: parent
-        cursorShape: Qt.PointingHandCursor
-        onClicked: card.tapped()
+        name: card.model.serverCaption + " " + card.model.serverName
+        onActivated: card.tapped()
     }
 }

@@ -132,11 +132,14 @@ Item {
             }
         }
 
-        MouseArea {
-            anchors.fill: parent
+        Pressable {
             enabled: row.tappable
-            cursorShape: row.tappable ? Qt.PointingHandCursor : Qt.ArrowCursor
-            onClicked: row.chosen(row.index)
+            name: row.title
+            role: Accessible.RadioButton
+            checkable: true
+            checked: row.marked
+            ringRadius: 14
+            onActivated: row.chosen(row.index)
         }
     }
 }

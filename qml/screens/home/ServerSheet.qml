@@ -5,7 +5,7 @@ import Corvane
 // only while the sheet is open, and with it the quiet delay passes. It
 // closes by a tap beside it, by Esc, or by pulling its handle down far
 // enough (the model says how far); a shorter pull springs back.
-Item {
+FocusScope {
     id: sheet
     property bool opened: false
     // Where the keyboard focus was before the sheet took it for Esc.
@@ -26,6 +26,7 @@ Item {
     }
 
     Keys.onEscapePressed: close()
+    TabFence { active: sheet.opened }
 
     // 0 hidden below the page, 1 fully up; only a change of `opened`
     // animates it, never a change of the page's size.

@@ -19,11 +19,10 @@ Rectangle {
         size: 22
         color: CvTheme.text
     }
-    MouseArea {
+    Pressable {
         id: area
-        anchors.fill: parent
+        name: "Настройки"
         hoverEnabled: true
-        cursorShape: Qt.PointingHandCursor
-        onClicked: button.tapped()
+        onActivated: button.tapped()
     }
 }

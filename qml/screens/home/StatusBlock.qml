@@ -12,6 +12,11 @@ Item {
 
     implicitHeight: Math.max(first.implicitHeight, second.implicitHeight)
 
+    // Readers hear the state once, from the model, not from the two
+    // cross-fading layers; a change of it is announced as a new name.
+    Accessible.role: Accessible.StaticText
+    Accessible.name: model.statusLine !== "" ? model.heading + ". " + model.statusLine : model.heading
+
     component Layer: Column {
         property string heading
         property string line

@@ -100,10 +100,9 @@ GlassCard {
             width: 28
             height: 28
             LineIcon { anchors.centerIn: parent; name: "cross"; size: 16; color: CvTheme.textSecondary }
-            MouseArea {
-                anchors.fill: parent
-                cursorShape: Qt.PointingHandCursor
-                onClicked: card.model.dismiss()
+            Pressable {
+                name: "Скрыть"
+                onActivated: card.model.dismiss()
             }
         }
     }

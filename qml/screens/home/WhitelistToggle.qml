@@ -51,6 +51,7 @@ GlassCard {
         ToggleSwitch {
             id: toggle
             objectName: "whitelistSwitch"
+            name: "Обход белых списков"
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             on: card.model.whitelistMode

@@ -4,7 +4,7 @@ import Corvane
 // The invitation sheet over the settings page. Each opening makes a fresh
 // model, which asks the service again and starts with "Скопировать ссылку".
 // A tap beside the panel or Esc closes it.
-Item {
+FocusScope {
     id: sheet
     property bool opened: false
     property Item focusBefore: null
@@ -24,6 +24,7 @@ Item {
     }
 
     Keys.onEscapePressed: close()
+    TabFence { active: sheet.opened }
 
     property real shownPart: opened ? 1 : 0
     Behavior on shownPart { NumberAnimation { duration: 250; easing.type: Easing.OutCubic } }

@@ -124,10 +124,9 @@ Item {
                         font.bold: true
                     }
                 }
-                MouseArea {
-                    anchors.fill: parent
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: body.model.copyLink()
+                Pressable {
+                    name: body.model.copyLabel
+                    onActivated: body.model.copyLink()
                 }
             }
 

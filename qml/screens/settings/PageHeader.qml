@@ -25,12 +25,11 @@ Item {
             color: CvTheme.text
             font.pixelSize: 22
         }
-        MouseArea {
+        Pressable {
             id: backArea
-            anchors.fill: parent
+            name: "Назад"
             hoverEnabled: true
-            cursorShape: Qt.PointingHandCursor
-            onClicked: header.back()
+            onActivated: header.back()
         }
     }
 

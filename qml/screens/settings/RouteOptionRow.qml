@@ -23,10 +23,13 @@ Item {
         Behavior on border.color { ColorAnimation { duration: 200 } }
     }
 
-    MouseArea {
-        anchors.fill: parent
-        cursorShape: Qt.PointingHandCursor
-        onClicked: row.chosen()
+    Pressable {
+        name: row.option.title
+        role: Accessible.RadioButton
+        checkable: true
+        checked: row.current
+        ringRadius: 16
+        onActivated: row.chosen()
     }
 
     IconChip {

@@ -104,11 +104,10 @@ Item {
         }
     }
 
-    MouseArea {
+    Pressable {
         id: area
-        anchors.fill: parent
+        name: tile.title
         hoverEnabled: true
-        cursorShape: Qt.PointingHandCursor
-        onClicked: tile.clicked()
+        onActivated: tile.clicked()
     }
 }

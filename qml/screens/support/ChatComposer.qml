@@ -31,6 +31,7 @@ Column {
             anchors.bottom: parent.bottom
             enabled: !composer.model.sending
             icon: "image"
+            name: "Прикрепить картинку"
             onClicked: composer.model.pickPicture()
         }
 
@@ -58,6 +59,7 @@ Column {
             filled: true
             busy: composer.model.sending
             icon: "send"
+            name: "Отправить"
             onClicked: composer.model.send()
         }
     }

@@ -6,6 +6,8 @@ import Corvane
 Rectangle {
     id: button
     property real size: 26
+    // What pressing it closes, for screen readers.
+    property string name: "Закрыть"
     signal clicked
 
     width: size
@@ -19,10 +21,9 @@ Rectangle {
         size: 0.6 * button.size
         color: CvTheme.onAccent
     }
-    MouseArea {
-        anchors.fill: parent
+    Pressable {
+        name: button.name
         anchors.margins: -4
-        cursorShape: Qt.PointingHandCursor
-        onClicked: button.clicked()
+        onActivated: button.clicked()
     }
 }

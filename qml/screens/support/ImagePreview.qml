@@ -31,6 +31,7 @@ Item {
 
     CloseButton {
         objectName: "removePicture"
+        name: "Убрать картинку"
         anchors.top: face.top
         anchors.right: face.right
         anchors.margins: 6

@@ -59,6 +59,9 @@ Rectangle {
             // Without ImhNoAutoUppercase input methods capitalise sentences.
             inputMethodHints: Qt.ImhMultiLine
             onCursorRectangleChanged: scroller.keepInView(cursorRectangle)
+            Accessible.role: Accessible.EditableText
+            Accessible.name: field.hint
+            Accessible.multiLine: true
         }
     }
 

@@ -119,6 +119,7 @@ AuroraBackground {
                     ToggleSwitch {
                         id: toggle
                         objectName: "diagnosticsSwitch"
+                        name: screen.model.diagnosticsTitle
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
                         on: screen.model.attachDiagnostics

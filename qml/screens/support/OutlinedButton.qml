@@ -33,11 +33,10 @@ Rectangle {
         }
     }
 
-    MouseArea {
+    Pressable {
         id: area
-        anchors.fill: parent
+        name: button.label
         hoverEnabled: true
-        cursorShape: Qt.PointingHandCursor
-        onClicked: button.clicked()
+        onActivated: button.clicked()
     }
 }

@@ -13,6 +13,7 @@ Item {
     z: 100
     focus: true
     Keys.onEscapePressed: viewer.destroy()
+    TabFence { active: true }
     Component.onCompleted: forceActiveFocus()
 
     SupportPicture {

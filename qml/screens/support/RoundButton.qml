@@ -6,6 +6,8 @@ import Corvane
 Rectangle {
     id: button
     property string icon
+    // What the icon does, for screen readers.
+    property string name
     property bool filled: false
     property bool busy: false
     signal clicked
@@ -38,12 +40,11 @@ Rectangle {
         color: CvTheme.onAccent
     }
 
-    MouseArea {
+    Pressable {
         id: area
-        anchors.fill: parent
+        name: button.name
         enabled: button.enabled
         hoverEnabled: true
-        cursorShape: Qt.PointingHandCursor
-        onClicked: button.clicked()
+        onActivated: button.clicked()
     }
 }

@@ -25,9 +25,11 @@ Rectangle {
         font.weight: chip.chosen ? Font.DemiBold : Font.Medium
     }
 
-    MouseArea {
-        anchors.fill: parent
-        cursorShape: Qt.PointingHandCursor
-        onClicked: chip.tapped()
+    Pressable {
+        name: chip.label
+        role: Accessible.CheckBox
+        checkable: true
+        checked: chip.chosen
+        onActivated: chip.tapped()
     }
 }

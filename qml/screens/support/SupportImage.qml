@@ -52,10 +52,9 @@ Item {
         image: picture.image
         radius: 12
         crop: true
-        MouseArea {
-            anchors.fill: parent
-            cursorShape: Qt.PointingHandCursor
-            onClicked: viewer.createObject(shown.Window.window.contentItem, { name: shown.name })
+        Pressable {
+            name: "Открыть картинку"
+            onActivated: viewer.createObject(shown.Window.window.contentItem, { name: shown.name })
         }
     }
 

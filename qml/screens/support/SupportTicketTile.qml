@@ -99,10 +99,9 @@ GlassCard {
     }
 
     // Over the whole card, padding included.
-    MouseArea {
+    Pressable {
         parent: tile
-        anchors.fill: parent
-        cursorShape: Qt.PointingHandCursor
-        onClicked: tile.tapped()
+        name: tile.title
+        onActivated: tile.tapped()
     }
 }

@@ -135,6 +135,8 @@ Item {
         }
     }
 
+    TabFence { active: overlay.showing }
+
     // The system's back action leaves the tour alone.
     Keys.onPressed: (event) => {
         if (event.key === Qt.Key_Back || event.key === Qt.Key_Escape)

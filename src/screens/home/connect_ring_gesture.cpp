@@ -48,6 +48,11 @@ bool ConnectRingGesture::stopLit() const
     return status == VpnStatus::connecting || status == VpnStatus::connected;
 }
 
+QString ConnectRingGesture::actionName() const
+{
+    return stopLit() ? QStringLiteral("Отключить VPN") : QStringLiteral("Подключить VPN");
+}
+
 QString ConnectRingGesture::animation() const
 {
     switch (m_context.state.status()) {
@@ -148,6 +153,14 @@ void ConnectRingGesture::release()
         return;
     endPress();
     m_context.state.toggleVpn();
+}
+
+void ConnectRingGesture::activate()
+{
+    if (m_down)
+        return;
+    press(0, 0);
+    release();
 }
 
 void ConnectRingGesture::cancel()

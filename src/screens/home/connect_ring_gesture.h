@@ -21,6 +21,8 @@ class ConnectRingGesture : public QObject {
     // START is lit while idle, STOP (and the icon) while a connection is up
     // or being made.
     Q_PROPERTY(bool stopLit READ stopLit NOTIFY changed)
+    // What pressing the ring does now, as a screen reader names it.
+    Q_PROPERTY(QString actionName READ actionName NOTIFY changed)
     // "sweep" while connecting, "pulse" while connected, "still" otherwise.
     Q_PROPERTY(QString animation READ animation NOTIFY changed)
     // Whether the animation runs: it moves and the window is seen.
@@ -49,6 +51,7 @@ public:
     bool pressedLook() const { return m_pressedLook; }
     QColor statusColor() const;
     bool stopLit() const;
+    QString actionName() const;
     QString animation() const;
     bool animating() const;
     qreal phase() const { return m_phase; }
@@ -61,6 +64,8 @@ public:
     Q_INVOKABLE void release();
     // The pointer was taken away (another item grabbed it): never toggles.
     Q_INVOKABLE void cancel();
+    // A press from the keyboard or a screen reader: a tap without a pointer.
+    Q_INVOKABLE void activate();
 
     // The pulse circle `index` (0 or 1, half a period apart) at `phase`
     // (0..1 of the period): its diameter and its opacity.

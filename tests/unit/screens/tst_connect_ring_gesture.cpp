@@ -59,6 +59,25 @@ private Q_SLOTS:
         QCOMPARE(rig.connects(), 1);
     }
 
+    // Enter or Space on the focused ring, or a reader's press action.
+    void keyboardPressTogglesAndNamesWhatItDoesNext()
+    {
+        RingRig rig;
+        rig.world.engine->connectTime = 10s;
+        QCOMPARE(rig.ring->actionName(), "Подключить VPN");
+        rig.ring->activate();
+        QCOMPARE(rig.state->status(), VpnStatus::connecting);
+        QVERIFY(rig.ring->pressedLook());
+        QCOMPARE(rig.ring->actionName(), "Отключить VPN");
+        // A key while the pointer holds the ring is not a second toggle.
+        rig.ring->press(100, 100);
+        rig.ring->activate();
+        QCOMPARE(rig.state->status(), VpnStatus::connecting);
+        rig.ring->release();
+        QCOMPARE(rig.state->status(), VpnStatus::disconnected);
+        QCOMPARE(rig.ring->actionName(), "Подключить VPN");
+    }
+
     void aLongPressLetsGoAtRelease()
     {
         RingRig rig;
