@@ -13,7 +13,7 @@ Rectangle {
     implicitWidth: row.implicitWidth + 24
     implicitHeight: 34
     radius: 12
-    color: CvTheme.withOpacity(tint, hover.pressed ? 0.2 : 0.12)
+    color: CvTheme.withOpacity(tint, 0.12)
     border.width: 1
     border.color: CvTheme.withOpacity(tint, 0.35)
 
@@ -37,10 +37,8 @@ Rectangle {
         }
     }
 
-    MouseArea {
-        id: hover
-        anchors.fill: parent
-        cursorShape: Qt.PointingHandCursor
-        onClicked: chip.clicked()
+    Pressable {
+        name: chip.text
+        onActivated: chip.clicked()
     }
 }

@@ -123,8 +123,11 @@ Flickable {
                         id: unlinkArea
                         anchors.fill: parent
                         hoverEnabled: true
-                        cursorShape: Qt.PointingHandCursor
-                        onClicked: body.unlinkAsked(modelData.name, modelData.deviceId)
+                        acceptedButtons: Qt.NoButton
+                    }
+                    Pressable {
+                        name: "Отвязать"
+                        onActivated: body.unlinkAsked(modelData.name, modelData.deviceId)
                     }
                     HoverTip {
                         shown: unlinkArea.containsMouse

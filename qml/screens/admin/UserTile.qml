@@ -66,10 +66,10 @@ GlassCard {
         }
     }
 
-    MouseArea {
+    Pressable {
         parent: tile
-        anchors.fill: parent
-        cursorShape: Qt.PointingHandCursor
-        onClicked: tile.tapped()
+        name: tile.title
+        ringRadius: 20
+        onActivated: tile.tapped()
     }
 }
