@@ -4,9 +4,11 @@
 // support desk's tickets are measured as a fresh list (a filter chosen) and
 // as the same tickets again (a pull to refresh, rows updated in place).
 #include "api/records/admin_server.h"
+#include "platform/real_clock.h"
 #include "screens/admin/consents_view_model.h"
 #include "screens/admin/servers_view_model.h"
 #include "screens/support/support_ticket_list_model.h"
+#include "screens/admin/user_list_model.h"
 
 #include <QCoreApplication>
 
@@ -57,6 +59,20 @@ QList<SupportTicket> deskTickets(int count, const QDateTime &now)
         tickets << ticket;
     }
     return tickets;
+std::string usersAnswer(int count)
+{
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    for (int i = 0; i < count; ++i) {
+        nlohmann::ordered_json user = { { "id", i }, { "marzban_username", "user_" + std::to_string(i) },
+            { "created_at", 1741183620 }, { "status", i % 9 == 0 ? "disabled" : "active" },
+            { "expire", i % 4 == 0 ? nlohmann::ordered_json() : nlohmann::ordered_json(1772719620) },
+            { "used_traffic", 1610612736LL * (i % 13) }, { "online_at", 1764583200 },
+            { "paid_total_rub", (i % 3) * 299 }, { "devices_used", i % 4 }, { "devices_limit", 3 } };
+        if (i % 10 != 0)
+            user["email"] = "user" + std::to_string(i) + "@corvane.test";
+        rows.push_back(user);
+    }
+    return rows.dump();
 }
 
 // What a view reads after a reset: the rows of one screen, every role.
@@ -69,9 +85,9 @@ template<typename Model> void readScreenful(const Model &model)
     }
 }
 
-template<typename Record, typename Model> void updateList(benchmark::State &state, const std::string &body)
+template<typename Record, typename Model>
+void updateList(benchmark::State &state, const std::string &body, Model &&model = Model())
 {
-    Model model;
     for (auto _ : state) {
         QList<Record> records;
         const auto answer = nlohmann::ordered_json::parse(body);
@@ -84,17 +100,22 @@ template<typename Record, typename Model> void updateList(benchmark::State &stat
 }
 
 // The model's own share: records already read, handed over and shown.
-void resetServerList(benchmark::State &state)
+template<typename Record, typename Model>
+void resetList(benchmark::State &state, const std::string &body, Model &&model = Model())
 {
-    const auto answer = nlohmann::ordered_json::parse(serversAnswer(int(state.range(0))));
-    QList<AdminServer> records;
+    const auto answer = nlohmann::ordered_json::parse(body);
+    QList<Record> records;
     for (const auto &row : answer)
-        records << AdminServer::fromJson(row);
-    ServerListModel model;
+        records << Record::fromJson(row);
     for (auto _ : state) {
         model.setRecords(records);
         readScreenful(model);
     }
+}
+
+void resetServerList(benchmark::State &state)
+{
+    resetList<AdminServer, ServerListModel>(state, serversAnswer(int(state.range(0))));
 }
 BENCHMARK(resetServerList)->Arg(10000)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
@@ -134,6 +155,21 @@ void refreshDeskTickets(benchmark::State &state)
     }
 }
 BENCHMARK(refreshDeskTickets)->Arg(10000)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+// The users tab's answer at 10,000 accounts: read, handed to the model and
+// the first screen of tiles written.
+void updateUserList(benchmark::State &state)
+{
+    RealClock clock;
+    updateList<AdminUser>(state, usersAnswer(int(state.range(0))), UserListModel(clock));
+}
+BENCHMARK(updateUserList)->Arg(10000)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+void resetUserList(benchmark::State &state)
+{
+    RealClock clock;
+    resetList<AdminUser>(state, usersAnswer(int(state.range(0))), UserListModel(clock));
+}
+BENCHMARK(resetUserList)->Arg(10000)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 } // namespace
 

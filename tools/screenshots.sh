@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 build_dir="${1:-build}"
 out="$PWD/build/screenshots"
 DRIVERS=(tst_login_screen tst_home_screen tst_settings_screen tst_support_screen tst_referral_corp_screens
-    tst_direct_apps_screen tst_admin_screen tst_keyboard_navigation tst_admin_desk_screen)
+    tst_direct_apps_screen tst_admin_screen tst_admin_users_screen tst_admin_desk_screen tst_keyboard_navigation)
 SCALED=(tst_login_screen tst_home_screen tst_settings_screen)
 
 tools/install-deps.sh

@@ -1,7 +1,7 @@
+#include "admin_panel_driver.h"
 #include "quick_driver.h"
 #include "screens/admin/admin_ticket_chat_model.h"
 #include "screens/admin/support_desk_view_model.h"
-#include "staff_panel.h"
 
 #include <QQuickItem>
 
@@ -19,7 +19,7 @@ class AdminDeskScreenTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        const QString failure = openAsStaff(m_app);
+        const QString failure = openAdminPanel(m_app);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
@@ -27,9 +27,8 @@ private Q_SLOTS:
 
     void theDeskListsTheActiveTickets()
     {
-        QVERIFY(openAdminPanel(m_app));
-        tap(named("tab-1"));
-        QTRY_VERIFY(named("adminTab-1"));
+        const QString failure = chooseAdminTab(m_app, 1);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QTRY_VERIFY(named("deskStats"));
         QTRY_VERIFY(named("deskTicket-27"));
         // Everything not yet resolved, the newest first.

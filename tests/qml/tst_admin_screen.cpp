@@ -1,9 +1,10 @@
+#include "admin_panel_driver.h"
+#include "common/settings_keys.h"
+#include "demo_app_window.h"
 #include "quick_driver.h"
-#include "staff_panel.h"
+#include "returning_user.h"
 
 #include <QQuickItem>
-
-#include <algorithm>
 
 using namespace corvane;
 using namespace corvane::test;
@@ -18,7 +19,13 @@ class AdminScreenTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        const QString failure = openAsStaff(m_app);
+        QString failure = m_app.startService();
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        const auto prefs
+            = storeReturningUser(m_app.service, QStringLiteral("admin@corvane.test"), m_app.appDataDir(), &failure);
+        QVERIFY2(prefs, qPrintable(failure));
+        QVERIFY(prefs->setBoolean(keys::tourDone, true));
+        failure = m_app.open(QUrl::fromLocalFile(QStringLiteral(CORVANE_FIXTURES_DIR "/../qml/SettingsHarness.qml")));
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
@@ -26,7 +33,12 @@ private Q_SLOTS:
 
     void theSettingsTileOpensThePanelOnTheOverview()
     {
-        QVERIFY(openAdminPanel(m_app));
+        tap(named("tourSettings"));
+        QTRY_VERIFY(named("tile-administration"));
+        settleStack();
+        tap(named("tile-administration"));
+        QTRY_VERIFY(named("adminTabs"));
+        settleStack();
         QCOMPARE(named("pageTitle")->property("text").toString(), "Админ-панель");
         QTRY_VERIFY(named("metrics"));
         QVERIFY(shownText(content(), "пользователей"));
@@ -93,39 +105,11 @@ private Q_SLOTS:
         shoot("admin-announcements");
     }
 
-    void usersAreStillEmpty()
-    {
-        choose(4);
-        QTRY_VERIFY(named("placeholderTab"));
-    }
-
 private:
-    // Scrolls the strip to the tab, as a user on a narrow window does, and
-    // taps it.
     void choose(int tab)
     {
-        QQuickItem *strip = named("adminTabs");
-        QVERIFY(strip);
-        QQuickItem *label = itemNamed(strip, QStringLiteral("tab-%1").arg(tab));
-        QVERIFY(label);
-        const qreal widest = strip->property("contentWidth").toReal() - strip->width();
-        strip->setProperty("contentX", std::clamp(label->x() - 16, 0.0, std::max(widest, 0.0)));
-        tap(named(QStringLiteral("tab-%1").arg(tab)));
-        QQuickItem *pager = named("adminPager");
-        QTRY_COMPARE(pager->property("currentIndex").toInt(), tab);
-        QTRY_VERIFY(!pager->property("moving").toBool());
-        QTRY_VERIFY(named(QStringLiteral("adminTab-%1").arg(tab)));
-    }
-    // Shown or not: the strip's tabs beyond its right edge are clipped.
-    static QQuickItem *itemNamed(QQuickItem *root, const QString &name)
-    {
-        if (root->objectName() == name)
-            return root;
-        for (QQuickItem *child : root->childItems()) {
-            if (QQuickItem *found = itemNamed(child, name))
-                return found;
-        }
-        return nullptr;
+        const QString failure = chooseAdminTab(m_app, tab);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
     QQuickItem *content() const { return named("adminPager"); }
     void shoot(const QString &name)

@@ -13,7 +13,7 @@ AuroraBackground {
         { title: "Поддержка", page: supportTab },
         { title: "Установки", page: installsTab },
         { title: "Серверы", page: serversTab },
-        { title: "Пользователи", page: placeholderTab },
+        { title: "Пользователи", page: usersTab },
         { title: "Платежи", page: paymentsTab },
         { title: "Заявки", page: leadsTab },
         { title: "Согласия", page: consentsTab },
@@ -26,11 +26,11 @@ AuroraBackground {
     Component { id: supportTab; SupportDeskTab { pageStack: screen.pageStack } }
     Component { id: installsTab; InstallsTab {} }
     Component { id: serversTab; ServersTab {} }
+    Component { id: usersTab; UsersTab {} }
     Component { id: paymentsTab; PaymentsTab {} }
     Component { id: leadsTab; LeadsTab {} }
     Component { id: consentsTab; ConsentsTab {} }
     Component { id: announcementTab; AnnouncementTab {} }
-    Component { id: placeholderTab; PlaceholderTab {} }
 
     Column {
         id: top

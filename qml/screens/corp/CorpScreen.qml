@@ -122,6 +122,11 @@ AuroraBackground {
     Loader {
         anchors.fill: parent
         active: screen.model.confirmation.title !== undefined
-        sourceComponent: ConfirmDialog { model: screen.model }
+        sourceComponent: ConfirmDialog {
+            title: screen.model.confirmation.title || ""
+            text: screen.model.confirmation.text || ""
+            confirmLabel: screen.model.confirmation.confirm || ""
+            onAnswered: yes => screen.model.answer(yes)
+        }
     }
 }

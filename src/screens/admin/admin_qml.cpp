@@ -44,4 +44,9 @@ QmlInstallsViewModel::QmlInstallsViewModel(QObject *parent)
 {
 }
 
+QmlUsersViewModel::QmlUsersViewModel(QObject *parent)
+    : UsersViewModel(panelContext(), parent)
+{
+}
+
 } // namespace corvane

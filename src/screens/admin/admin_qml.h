@@ -8,6 +8,7 @@
 #include "screens/admin/overview_view_model.h"
 #include "screens/admin/payments_view_model.h"
 #include "screens/admin/servers_view_model.h"
+#include "screens/admin/users_view_model.h"
 
 #include <QtQml/qqml.h>
 
@@ -78,6 +79,14 @@ class QmlInstallsViewModel : public InstallsViewModel {
 
 public:
     explicit QmlInstallsViewModel(QObject *parent = nullptr);
+};
+
+class QmlUsersViewModel : public UsersViewModel {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(UsersViewModel)
+
+public:
+    explicit QmlUsersViewModel(QObject *parent = nullptr);
 };
 
 } // namespace corvane
