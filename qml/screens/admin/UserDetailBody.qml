@@ -126,7 +126,7 @@ Flickable {
                         acceptedButtons: Qt.NoButton
                     }
                     Pressable {
-                        name: "Отвязать"
+                        name: "Отвязать " + modelData.name
                         onActivated: body.unlinkAsked(modelData.name, modelData.deviceId)
                     }
                     HoverTip {

@@ -4,19 +4,27 @@ import Corvane
 // The detail sheet of one account over its action sheet: dragged by its
 // grabber between a quarter and nearly all of the page, starting at 70 %;
 // dragged below the quarter it closes. Its content scrolls inside it.
-Item {
+FocusScope {
     id: sheet
     property QtObject model: null
     signal dismissed
 
     readonly property bool opened: model !== null
+    // Where the keyboard focus was before the sheet took it.
+    property Item focusBefore: null
     property real extent: 0
     property bool held: false
     onOpenedChanged: {
         extent = 0
         if (opened) {
             extent = model.initialExtent
+            focusBefore = Window.activeFocusItem
             forceActiveFocus()
+        } else {
+            // Hidden with the sheet, the focus may already have left it.
+            if (focusBefore)
+                focusBefore.forceActiveFocus()
+            focusBefore = null
         }
     }
     Behavior on extent {
@@ -25,6 +33,7 @@ Item {
     }
 
     Keys.onEscapePressed: dismissed()
+    TabFence { active: sheet.opened }
     visible: opened
     z: 11
 

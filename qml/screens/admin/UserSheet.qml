@@ -4,19 +4,27 @@ import Corvane
 // The action sheet of one account, rising from the bottom over a clear
 // backdrop: a tap beside the panel or Esc closes it. While an action runs
 // the chips give way to a spinner.
-Item {
+FocusScope {
     id: sheet
     property QtObject model: null
     signal chipChosen(string action)
     signal dismissed
 
     readonly property bool opened: model !== null
+    // Where the keyboard focus was before the sheet took it.
+    property Item focusBefore: null
     property real shownPart: 0
     onOpenedChanged: {
         shownPart = 0
         if (opened) {
             shownPart = 1
+            focusBefore = Window.activeFocusItem
             forceActiveFocus()
+        } else {
+            // Hidden with the sheet, the focus may already have left it.
+            if (focusBefore)
+                focusBefore.forceActiveFocus()
+            focusBefore = null
         }
     }
     Behavior on shownPart {
@@ -25,6 +33,7 @@ Item {
     }
 
     Keys.onEscapePressed: dismissed()
+    TabFence { active: sheet.opened }
     visible: opened
     z: 10
 

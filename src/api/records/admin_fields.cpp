@@ -12,10 +12,13 @@ bool isPresent(const Json &object, const char *key)
     return it != object.end() && !it->is_null();
 }
 
-QDateTime localTime(qint64 seconds, const char *key)
+QDateTime moment(qint64 seconds, const char *key)
 {
-    // Beyond the range of a date-time the seconds cannot be a real moment.
-    const QDateTime time = QDateTime::fromSecsSinceEpoch(seconds);
+    // Kept in UTC: working out the local offset of every date of a long
+    // answer took most of reading it, and the screens show the few dates on
+    // screen in local time themselves. Beyond the range of a date-time the
+    // seconds cannot be a real moment.
+    const QDateTime time = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
     if (!time.isValid())
         malformed(key);
     return time;
@@ -45,17 +48,17 @@ bool requiredBoolean(const Json &object, const char *key)
     return it->get<bool>();
 }
 
-QDateTime requiredLocalTime(const Json &object, const char *key)
+QDateTime requiredMoment(const Json &object, const char *key)
 {
-    return localTime(requiredInteger(object, key), key);
+    return moment(requiredInteger(object, key), key);
 }
 
-std::optional<QDateTime> optionalLocalTime(const Json &object, const char *key)
+std::optional<QDateTime> optionalMoment(const Json &object, const char *key)
 {
     const auto seconds = optionalInteger(object, key);
     if (!seconds)
         return std::nullopt;
-    return localTime(*seconds, key);
+    return moment(*seconds, key);
 }
 
 } // namespace corvane::json

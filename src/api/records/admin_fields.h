@@ -15,8 +15,8 @@ std::optional<qint64> optionalTruncated(const Json &object, const char *key);
 std::optional<double> optionalReal(const Json &object, const char *key);
 // A JSON true or false that must be present (null fails).
 bool requiredBoolean(const Json &object, const char *key);
-// Whole Unix seconds as a date-time in the machine's time zone.
-QDateTime requiredLocalTime(const Json &object, const char *key);
-std::optional<QDateTime> optionalLocalTime(const Json &object, const char *key);
+// Whole Unix seconds as a moment (kept in UTC; shown in local time).
+QDateTime requiredMoment(const Json &object, const char *key);
+std::optional<QDateTime> optionalMoment(const Json &object, const char *key);
 
 } // namespace corvane::json

@@ -16,7 +16,7 @@ AdminPayment AdminPayment::fromJson(const nlohmann::ordered_json &json)
     payment.amountRub = json::requiredInteger(object, "amount_rub");
     payment.days = json::requiredInteger(object, "days");
     payment.status = json::requiredText(object, "status");
-    payment.createdAt = json::requiredLocalTime(object, "created_at");
+    payment.createdAt = json::requiredMoment(object, "created_at");
     return payment;
 }
 
