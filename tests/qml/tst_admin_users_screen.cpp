@@ -27,8 +27,10 @@ private Q_SLOTS:
     void theTabListsTheSeededAccounts()
     {
         chooseUsersTab();
-        QTRY_VERIFY(shownText(content(), "demo@corvane.test"));
-        QVERIFY(shownText(content(), "blocked@corvane.test"));
+        // Another tab may still show a demo address while the pager settles:
+        // wait for the accounts only this list has.
+        QTRY_VERIFY(shownText(content(), "blocked@corvane.test"));
+        QVERIFY(shownText(content(), "demo@corvane.test"));
         QVERIFY(shownTextContaining(content(), "заблокирован · ещё "));
         QVERIFY(shownTextContaining(content(), "истёк · истёк "));
         shoot("admin-users-list");
