@@ -17,12 +17,15 @@ MouseArea {
     // False for controls a keyboard user reaches otherwise (the window's
     // own buttons have their shortcuts); they stay named for readers.
     property bool tabStop: true
+    // False where the pointer acts otherwise (a long press, a gesture of
+    // the owner's own): then only keys and readers send `activated`.
+    property bool clickActivates: true
     signal activated
 
     anchors.fill: parent
     cursorShape: Qt.PointingHandCursor
     activeFocusOnTab: tabStop && enabled && visible
-    onClicked: area.activated()
+    onClicked: if (clickActivates) area.activated()
     onActiveFocusChanged: if (activeFocus) FocusReveal.reveal(area)
 
     Keys.onPressed: event => {

@@ -84,9 +84,15 @@ LoadListView {
                 color: CvTheme.textSecondary
                 font.pixelSize: 13
                 wrapMode: Text.Wrap
-                MouseArea {
-                    anchors.fill: parent
+                // A long press copies the address; from the keyboard, Enter
+                // or Space on it does.
+                Pressable {
+                    clickActivates: false
+                    cursorShape: Qt.ArrowCursor
+                    name: "Скопировать адрес " + tile.ip
+                    ringRadius: 6
                     onPressAndHold: tab.model.copyIp(tile.ip)
+                    onActivated: tab.model.copyIp(tile.ip)
                 }
             }
             Flow {

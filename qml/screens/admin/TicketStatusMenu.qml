@@ -2,8 +2,9 @@ import QtQuick
 import Corvane
 
 // The ticket's status menu, dropped from the header's dots at the top
-// right. Any tap outside it closes it.
-Item {
+// right. Any tap outside it or Esc closes it; while it is open the
+// keyboard moves among its entries.
+FocusScope {
     id: menu
     // { label, status } in order.
     property var entries: []
@@ -12,6 +13,19 @@ Item {
     signal chosen(string status)
 
     visible: open
+    // Where the keyboard focus was when the menu opened.
+    property Item focusBefore: null
+    onOpenChanged: {
+        if (open) {
+            focusBefore = Window.activeFocusItem
+            forceActiveFocus()
+        } else if (focusBefore) {
+            focusBefore.forceActiveFocus()
+            focusBefore = null
+        }
+    }
+    Keys.onEscapePressed: open = false
+    TabFence { active: menu.open }
 
     MouseArea {
         anchors.fill: parent

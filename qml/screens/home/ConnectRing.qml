@@ -83,15 +83,16 @@ Item {
         fontFamily: CvTheme.headingFont
     }
 
-    MouseArea {
+    Pressable {
         id: pressArea
         objectName: "ringPressArea"
+        anchors.fill: undefined
         anchors.centerIn: parent
         width: ring.buttonSize
         height: ring.buttonSize
         // The ring decides itself when a drag cancels the press.
         preventStealing: true
-        cursorShape: Qt.PointingHandCursor
+        clickActivates: false
         onPressed: mouse => {
             ring.model.press(mouse.x, mouse.y)
             TapSoundPlayer.play()
@@ -100,23 +101,9 @@ Item {
         onReleased: ring.model.release()
         onCanceled: ring.model.cancel()
 
-        activeFocusOnTab: true
-        onActiveFocusChanged: if (activeFocus) FocusReveal.reveal(pressArea)
-        Keys.onPressed: event => {
-            if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
-                event.accepted = true
-                ring.model.activate()
-            }
-        }
-        Accessible.role: Accessible.Button
-        Accessible.name: ring.model.actionName
+        name: ring.model.actionName
+        ringRadius: width / 2
         Accessible.description: ring.statusText
-        Accessible.focusable: true
-        Accessible.onPressAction: ring.model.activate()
-
-        FocusRing {
-            visible: pressArea.activeFocus
-            cornerRadius: width / 2
-        }
+        onActivated: ring.model.activate()
     }
 }
