@@ -1,4 +1,5 @@
 #include "admin_panel_driver.h"
+#include "demo_driver.h"
 #include "quick_driver.h"
 #include "screens/admin/admin_ticket_chat_model.h"
 #include "screens/admin/support_desk_view_model.h"
@@ -13,7 +14,7 @@ using namespace corvane::test;
 // a filter, then one ticket with its owner's card, a status change and a
 // reply. With CORVANE_SCREENSHOT_DIR set it leaves pictures of the desk and
 // of a ticket's page there.
-class AdminDeskScreenTest : public QObject {
+class AdminDeskScreenTest : public DemoDriver {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -117,16 +118,6 @@ private:
     QQuickItem *desk() const { return named("adminTab-1"); }
     SupportDeskViewModel *deskModel() const { return modelUnder<SupportDeskViewModel>(desk()); }
     QQuickItem *chat() const { return named("messageList"); }
-    void shoot(const QString &name)
-    {
-        const QString failure = m_app.shoot(name, 450);
-        QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    }
-    QQuickItem *named(const QString &name) const { return m_app.named(name); }
-    void tap(QQuickItem *item) { QVERIFY(m_app.tap(item)); }
-    void settleStack() { QVERIFY(m_app.settleStack()); }
-
-    DemoAppWindow m_app;
 };
 
 QTEST_MAIN(AdminDeskScreenTest)

@@ -1,6 +1,6 @@
 #include "admin_panel_driver.h"
 #include "common/settings_keys.h"
-#include "demo_app_window.h"
+#include "demo_driver.h"
 #include "quick_driver.h"
 #include "returning_user.h"
 
@@ -13,7 +13,7 @@ using namespace corvane::test;
 // account against the demo service: the settings tile opens the panel, and
 // every tab shows the seeded data. With CORVANE_SCREENSHOT_DIR set it leaves
 // a picture of every tab at both window sizes there.
-class AdminScreenTest : public QObject {
+class AdminScreenTest : public DemoDriver {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -112,16 +112,6 @@ private:
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
     QQuickItem *content() const { return named("adminPager"); }
-    void shoot(const QString &name)
-    {
-        const QString failure = m_app.shoot(name, 450);
-        QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    }
-    QQuickItem *named(const QString &name) const { return m_app.named(name); }
-    void tap(QQuickItem *item) { QVERIFY(m_app.tap(item)); }
-    void settleStack() { QVERIFY(m_app.settleStack()); }
-
-    DemoAppWindow m_app;
 };
 
 QTEST_MAIN(AdminScreenTest)

@@ -1,5 +1,5 @@
 #include "admin_panel_driver.h"
-#include "demo_app_window.h"
+#include "demo_driver.h"
 #include "quick_driver.h"
 #include "screens/admin/users_view_model.h"
 
@@ -12,7 +12,7 @@ using namespace corvane::test;
 // service, signed in as its staff account: the search, a user's action
 // sheet, the device-limit dialog refusing a wrong number and the detail
 // sheet. With CORVANE_SCREENSHOT_DIR set it leaves their pictures there.
-class AdminUsersScreenTest : public QObject {
+class AdminUsersScreenTest : public DemoDriver {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -94,16 +94,6 @@ private:
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
     QQuickItem *content() const { return named("adminPager"); }
-    void shoot(const QString &name)
-    {
-        const QString failure = m_app.shoot(name, 450);
-        QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    }
-    QQuickItem *named(const QString &name) const { return m_app.named(name); }
-    void tap(QQuickItem *item) { QVERIFY(m_app.tap(item)); }
-    void settleStack() { QVERIFY(m_app.settleStack()); }
-
-    DemoAppWindow m_app;
 };
 
 QTEST_MAIN(AdminUsersScreenTest)

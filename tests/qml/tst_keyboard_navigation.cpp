@@ -1,5 +1,5 @@
 #include "common/settings_keys.h"
-#include "demo_app_window.h"
+#include "demo_driver.h"
 #include "quick_driver.h"
 #include "returning_user.h"
 #include "screens/settings/settings_view_model.h"
@@ -15,7 +15,7 @@ using namespace corvane::test;
 // focus while it is up, and Esc closes the sheet, then the page. With
 // CORVANE_SCREENSHOT_DIR set it pictures the focus ring on a page and on a
 // sheet.
-class KeyboardNavigationTest : public QObject {
+class KeyboardNavigationTest : public DemoDriver {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -84,12 +84,6 @@ private Q_SLOTS:
     }
 
 private:
-    void shoot(const QString &name)
-    {
-        const QString failure = m_app.shoot(name, 450);
-        QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    }
-
     QString focusedName() const
     {
         QQuickItem *item = m_app.view.activeFocusItem();
@@ -131,7 +125,6 @@ private:
         return false;
     }
 
-    DemoAppWindow m_app;
 };
 
 QTEST_MAIN(KeyboardNavigationTest)
