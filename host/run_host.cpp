@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
+#include <QIcon>
 #include <QImage>
 #include <QQuickItem>
 #include <QTimer>
@@ -18,6 +19,8 @@
 #ifdef Q_OS_WIN
 #include "windows_app_icon.h"
 #include "windows_console.h"
+#else
+#include "termination_signals.h"
 #endif
 
 namespace corvane::host {
@@ -91,8 +94,17 @@ int runHost(int argc, char **argv, const HostOptions &options)
 #endif
     QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
     QCoreApplication::setApplicationName(QStringLiteral("Corvane"));
+#ifndef Q_OS_WIN
+    // Desktops match the window to the installed "corvane.desktop" entry,
+    // and take its icon, by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("corvane"));
+    QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("corvane")));
+#endif
 
     HostWindow window;
+#ifndef Q_OS_WIN
+    closeOnTerminationSignals(window);
+#endif
     followSystemTheme(window);
     HostContext context { QCoreApplication::arguments().mid(1), window };
     if (!options.rootView.isEmpty())

@@ -14,8 +14,7 @@ const QString noDesktopProxy = QStringLiteral(
 
 constexpr int goneChecks = 20;
 constexpr Millis goneCheckPause = 50ms;
-// Where Xray is not packaged, Debian's v2ray stands in for it: a wrapper
-// named like the core execs it under the PID it was started with.
+// Debian's v2ray, run where no Xray was found (see findCore).
 const QString coreStandIn = QStringLiteral("v2ray");
 
 std::unique_ptr<DesktopProxySettings> desktopProxyOf(const DesktopSession &session, const EngineContext &context)

@@ -6,9 +6,9 @@
 #include "platform/private_file.h"
 #include "platform/process_runner.h"
 #include "vpn/vpn_log.h"
+#include "xray/v2ray_compatibility.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace corvane {
 
@@ -48,18 +48,13 @@ LocalXrayEngine::LocalXrayEngine(const EngineContext &context, CoreEngineParts p
     , m_processes(context.processes)
     , m_service(context.service)
     , m_paths(context.paths)
-    , m_xrayDir(std::move(parts.xrayDir))
+    , m_corePlaces(std::move(parts.corePlaces))
     , m_buildConfig(std::move(parts.buildConfig))
     , m_network(std::move(parts.network))
 {
 }
 
 LocalXrayEngine::~LocalXrayEngine() = default;
-
-QString LocalXrayEngine::coreExecutable() const
-{
-    return QDir(m_xrayDir).filePath(coreExecutableName());
-}
 
 QString LocalXrayEngine::configDir() const
 {
@@ -83,8 +78,10 @@ QCoro::Task<bool> LocalXrayEngine::tryStopOtherVpn()
 
 QCoro::Task<> LocalXrayEngine::connect(QString link, bool bypassRu, QStringList)
 {
-    if (!QFileInfo(coreExecutable()).isFile())
+    const auto core = findCore(m_corePlaces, coreExecutableName());
+    if (!core)
         throw Failure(missingCore);
+    m_core = *core;
     setStatus(VpnStatus::connecting);
     setLastError(std::nullopt);
     std::exception_ptr failure;
@@ -108,7 +105,9 @@ QCoro::Task<> LocalXrayEngine::connect(QString link, bool bypassRu, QStringList)
 QCoro::Task<> LocalXrayEngine::runConnect(QString link, bool bypassRu)
 {
     co_await checkOtherVpn();
-    writeConfig(m_buildConfig(link, bypassRu));
+    const std::string config = m_buildConfig(link, bypassRu);
+    refuseWhatTheCoreLacks(config);
+    writeConfig(config);
     co_await killStrayCore();
     auto run = startCore();
     coreStarted();
@@ -152,17 +151,24 @@ void LocalXrayEngine::writeConfig(const std::string &text) const
     }
 }
 
+void LocalXrayEngine::refuseWhatTheCoreLacks(const std::string &configText) const
+{
+    if (m_core.kind != CoreKind::v2ray)
+        return;
+    if (const auto lacked = featureV2rayLacks(configText))
+        throw Failure(QStringLiteral("Для этого сервера нужно VPN-ядро Xray (%1), а установлено только v2ray. "
+                                     "Положите Xray в папку %2 или выберите другой сервер.")
+                          .arg(*lacked, QDir::toNativeSeparators(m_corePlaces.installDir())));
+}
+
 std::shared_ptr<LocalXrayEngine::CoreRun> LocalXrayEngine::startCore()
 {
     m_coreLines.clear();
     endCore();
     auto run = std::make_shared<CoreRun>();
-    auto environment = QProcessEnvironment::systemEnvironment();
-    // The core finds its geosite and geoip data there.
-    environment.insert(QStringLiteral("XRAY_LOCATION_ASSET"), m_xrayDir);
     QString error;
-    m_process = m_processes.start(coreExecutable(), { QStringLiteral("run"), QStringLiteral("-c"), configPath() },
-        m_xrayDir, environment, &error);
+    m_process = m_processes.start(m_core.executable, m_core.arguments(configPath()), m_core.workingDirectory(),
+        m_core.environment(QProcessEnvironment::systemEnvironment()), &error);
     if (!m_process) {
         qCWarning(lcVpn).noquote() << "core did not start:" << error;
         throw Failure(coreDidNotStart);

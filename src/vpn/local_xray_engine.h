@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vpn/core_lookup.h"
 #include "vpn/engine_context.h"
 #include "vpn/engine_network.h"
 #include "vpn/vpn_engine.h"
@@ -21,7 +22,7 @@ using CoreConfigBuilder = std::function<std::string(const QString &link, bool by
 
 // What the core engine needs beyond the platform context.
 struct CoreEngineParts {
-    QString xrayDir; // the core and its geosite/geoip data
+    CorePlaces corePlaces; // looked in at every connect: a core put there later counts
     CoreConfigBuilder buildConfig;
     std::unique_ptr<EngineNetwork> network;
 };
@@ -42,8 +43,6 @@ public:
     QCoro::Task<> disconnect() override;
     QCoro::Task<> cleanupAtLaunch() override;
 
-    QString xrayDir() const { return m_xrayDir; }
-    QString coreExecutable() const;
     QString configPath() const;
     // The last five non-empty lines the core printed, oldest first.
     QStringList coreLines() const { return m_coreLines; }
@@ -80,6 +79,7 @@ private:
     QCoro::Task<> routeSystem(bool on);
     QCoro::Task<> checkOtherVpn();
     void writeConfig(const std::string &text) const;
+    void refuseWhatTheCoreLacks(const std::string &configText) const;
     std::shared_ptr<CoreRun> startCore();
     QCoro::Task<> waitForPort(std::shared_ptr<CoreRun> run);
     QCoro::Task<> probeTunnel(std::shared_ptr<CoreRun> run);
@@ -92,7 +92,9 @@ private:
     ProcessRunner &m_processes;
     const ServiceConfig &m_service;
     Paths m_paths;
-    QString m_xrayDir;
+    CorePlaces m_corePlaces;
+    // The core the running connect found.
+    CoreProgram m_core;
     CoreConfigBuilder m_buildConfig;
     std::unique_ptr<EngineNetwork> m_network;
     std::unique_ptr<ChildProcess> m_process;

@@ -60,7 +60,7 @@ std::unique_ptr<VpnEngine> VpnEngine::forPlatform(const EngineContext &context)
 std::unique_ptr<VpnEngine> VpnEngine::forPlatform(const EngineContext &context, QString coreDir)
 {
     const QDir executableDir(context.paths.executableDir);
-    CoreEngineParts parts { coreDir.isEmpty() ? executableDir.filePath(QStringLiteral("xray")) : coreDir,
+    CoreEngineParts parts { CorePlaces::forSystem(context.paths.executableDir, coreDir),
         [&service = context.service](
             const QString &link, bool bypassRu) { return clientConfigText(link, bypassRu, service); },
         std::make_unique<QtEngineNetwork>(context.clock, context.service) };

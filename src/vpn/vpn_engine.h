@@ -63,8 +63,8 @@ public:
     VpnStatusStream &statusStream() { return m_stream; }
     void reportError() { setStatus(VpnStatus::error); }
 
-    // The engine of this platform, with the core in the "xray" folder beside
-    // the executable or in `coreDir` when given.
+    // The engine of this platform, with the core looked for in its usual
+    // places (CorePlaces::forSystem) or only in `coreDir` when given.
     static std::unique_ptr<VpnEngine> forPlatform(const EngineContext &context);
     static std::unique_ptr<VpnEngine> forPlatform(const EngineContext &context, QString coreDir);
 

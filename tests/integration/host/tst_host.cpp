@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -111,7 +112,43 @@ private Q_SLOTS:
         QVERIFY2(err.contains("first frame") == windowShown, qPrintable(err));
     }
 
+#ifndef Q_OS_WIN
+    // A logout or the package's removal ends the client with SIGTERM: it
+    // closes the window the orderly way (the exit handler takes a tunnel
+    // down) and ends with 0 instead of dying on the signal.
+    void terminationSignalClosesTheWindow()
+    {
+        auto env = m_env;
+        env.remove(QStringLiteral("CORVANE_CLOSE_AFTER_FIRST_FRAME"));
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(CORVANE_BINARY_DIR "/host/corvane", {});
+        QVERIFY(process.waitForStarted());
+        // Sent only once the handler is in place: before it, SIGTERM would kill.
+        QTRY_VERIFY_WITH_TIMEOUT(catchesTermination(process.processId()), 30000);
+        process.terminate();
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+    }
+#endif
+
 private:
+#ifndef Q_OS_WIN
+    // Whether the process has a handler for SIGTERM ("SigCgt" in its status).
+    static bool catchesTermination(qint64 pid)
+    {
+        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+        if (!status.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("SigCgt:"))
+                return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
+        }
+        return false;
+    }
+#endif
+
     std::pair<int, QString> run(
         const QString &program, const QStringList &args, std::optional<QProcessEnvironment> env = std::nullopt)
     {

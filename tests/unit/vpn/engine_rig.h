@@ -40,6 +40,7 @@ struct EngineRig {
     {
         QFile core(QDir(xrayDir()).filePath(name));
         core.open(QIODevice::WriteOnly);
+        core.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
     EngineContext context() { return EngineContext { clock, runner, service, paths }; }
@@ -69,7 +70,7 @@ struct EngineRig {
     {
         auto owned = std::make_unique<FakeEngineNetwork>(clock);
         *network = owned.get();
-        return CoreEngineParts { xrayDir(),
+        return CoreEngineParts { CorePlaces { xrayDir(), {}, {} },
             [](const QString &link, bool bypassRu) {
                 // Links to a "broken" host go to the real builder, so that a
                 // link the core cannot use fails as it does in the product.

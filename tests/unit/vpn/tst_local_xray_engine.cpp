@@ -161,10 +161,52 @@ private Q_SLOTS:
         QCOMPARE(f.network->probeTimeouts, QList<Millis> { 4000ms });
     }
 
+    void onlyV2rayRunsWhatItCanAndRefusesTheRestBeforeStarting()
+    {
+        EngineRig rig;
+        QFile::remove(QDir(rig.xrayDir()).filePath("xray"));
+        const QString searchDir = rig.root.filePath("usr/bin");
+        const QString packageDir = rig.root.filePath("usr/lib/corvane/xray");
+        for (const auto &dir : { searchDir, packageDir })
+            QDir().mkpath(dir);
+        QFile v2ray(QDir(searchDir).filePath("v2ray"));
+        QVERIFY(v2ray.open(QIODevice::WriteOnly));
+        v2ray.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+        for (const auto *data : { "geoip.dat", "geosite.dat" }) {
+            QFile file(QDir(packageDir).filePath(data));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        FakeEngineNetwork *network = nullptr;
+        auto parts = rig.parts(&network);
+        parts.corePlaces = CorePlaces { rig.xrayDir(), packageDir, { searchDir } };
+        RecordingCoreEngine engine(rig.context(), std::move(parts));
+        StatusLog log(engine);
+
+        // The rig hands links to a "broken" host to the real configuration builder.
+        const QString reality = QStringLiteral("vless://b831381d-6324-4d53-ad4f-8cda48b30811@broken.example.test:443"
+                                               "?type=tcp&security=reality&sni=a.test&pbk=key&sid=ab");
+        QCOMPARE(rig.failureOf(engine.connect(reality, false, {})),
+            QStringLiteral("Для этого сервера нужно VPN-ядро Xray (REALITY), а установлено только v2ray. "
+                           "Положите Xray в папку %1 или выберите другой сервер.")
+                .arg(packageDir));
+        QVERIFY(rig.runner.calls.isEmpty());
+        QCOMPARE(engine.strayKills, 0);
+        FakeClock::flushEvents();
+        QCOMPARE(log.names, QStringList({ "connecting", "error", "disconnected" }));
+
+        QCOMPARE(rig.failureOf(engine.connect(QStringLiteral("vless://server"), false, {})), QString());
+        QCOMPARE(rig.runner.calls.size(), 1);
+        const auto start = rig.runner.calls.first();
+        QCOMPARE(start.program, v2ray.fileName());
+        QCOMPARE(start.arguments, QStringList({ "-config", engine.configPath() }));
+        QCOMPARE(start.workingDirectory, packageDir);
+        QCOMPARE(start.environment.value("V2RAY_LOCATION_ASSET"), packageDir);
+    }
+
     void missingCoreChangesNothing()
     {
         Fixture f;
-        QFile::remove(f.engine.coreExecutable());
+        QFile::remove(QDir(f.rig.xrayDir()).filePath("xray"));
         QCOMPARE(f.connect(), QStringLiteral("Не найдено VPN-ядро (xray) — переустановите приложение"));
         FakeClock::flushEvents();
         QCOMPARE(f.engine.status(), VpnStatus::disconnected);
