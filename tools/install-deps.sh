@@ -16,6 +16,7 @@ PACKAGES=(
     python3-fonttools python3-brotli librsvg2-bin
     libbenchmark-dev
     v2ray openssl iproute2
+    dpkg-dev debootstrap desktop-file-utils
     clang libclang-rt-14-dev python3
 )
 

@@ -13,9 +13,10 @@
 #include <stdexcept>
 
 // Writes the application icon: the logo, drawn by the application's own
-// painter, at every size of appIconSides, in one .ico file.
+// painter, at every size of appIconSides in one .ico file (Windows), or at
+// the largest size as a .png (the icon the Linux desktop entry names).
 //
-//   corvane-icon OUTPUT.ico
+//   corvane-icon OUTPUT.ico|OUTPUT.png
 
 using namespace corvane;
 
@@ -54,6 +55,16 @@ QByteArray iconFileOf(const QImage &image)
     return bytes;
 }
 
+QByteArray pngOf(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "png"))
+        throw std::runtime_error("the picture could not be written as PNG");
+    return bytes;
+}
+
 // The one-picture files joined into one file, their pictures in order.
 QByteArray joined(const QList<QByteArray> &files)
 {
@@ -79,15 +90,21 @@ int main(int argc, char **argv)
     // For Qt's plug-ins; the logo paints into a picture, no window system needed.
     QCoreApplication app(argc, argv);
     if (argc != 2) {
-        std::fputs("usage: corvane-icon OUTPUT.ico\n", stderr);
+        std::fputs("usage: corvane-icon OUTPUT.ico|OUTPUT.png\n", stderr);
         return 2;
     }
     try {
-        QList<QByteArray> files;
-        for (const int side : host::appIconSides)
-            files << iconFileOf(logoAt(side));
-        QSaveFile out(QString::fromLocal8Bit(argv[1]));
-        const QByteArray bytes = joined(files);
+        const QString output = QString::fromLocal8Bit(argv[1]);
+        QByteArray bytes;
+        if (output.endsWith(QLatin1String(".png"))) {
+            bytes = pngOf(logoAt(host::appIconSides.back()));
+        } else {
+            QList<QByteArray> files;
+            for (const int side : host::appIconSides)
+                files << iconFileOf(logoAt(side));
+            bytes = joined(files);
+        }
+        QSaveFile out(output);
         if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
             throw std::runtime_error(
                 "cannot write " + out.fileName().toStdString() + ": " + out.errorString().toStdString());

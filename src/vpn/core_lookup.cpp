@@ -73,9 +73,9 @@ CorePlaces CorePlaces::forSystem(const QString &executableDir, const QString &on
     // On Windows the setup program puts the core beside the executable, and
     // a core of unknown make on the search path is not picked up silently.
 #ifndef Q_OS_WIN
-#ifdef CORVANE_PACKAGE_CORE_DIR
-    places.packageDir = QStringLiteral(CORVANE_PACKAGE_CORE_DIR);
-#endif
+    // The package installs the executable in <prefix>/bin and keeps its own
+    // files in <prefix>/lib/corvane, wherever the prefix is.
+    places.packageDir = QDir::cleanPath(executableDir + QStringLiteral("/../lib/corvane/xray"));
     places.searchPath = qEnvironmentVariable("PATH").split(QDir::listSeparator(), Qt::SkipEmptyParts);
 #endif
     return places;

@@ -34,7 +34,7 @@ struct CoreProgram {
 // path, and last Debian's v2ray on the search path.
 struct CorePlaces {
     QString bundledDir;
-    QString packageDir; // empty where the installation has no folder of its own
+    QString packageDir; // "<prefix>/lib/corvane/xray"; empty on Windows
     QStringList searchPath;
 
     // The places of this system for an executable in `executableDir`. A

@@ -44,6 +44,9 @@ public:
     QCoro::Task<> cleanupAtLaunch() override;
 
     QString configPath() const;
+    // Ends cores an earlier, killed run of this client left running; a
+    // connect does it first, and so does a clean-up for good.
+    QCoro::Task<> endStrayCores() { return killStrayCore(); }
     // The last five non-empty lines the core printed, oldest first.
     QStringList coreLines() const { return m_coreLines; }
 

@@ -19,6 +19,10 @@ static void printUsage(QTextStream &out)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    // The client's names: the tool's sessions share its journal and stored
+    // files, so either one's clean-up finds what the other left.
+    QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
+    QCoreApplication::setApplicationName(QStringLiteral("Corvane"));
     QStringList arguments = app.arguments().mid(1);
     QTextStream err(stderr);
     if (arguments.isEmpty() || arguments.first() == "--help" || arguments.first() == "-h") {

@@ -4,13 +4,13 @@
 //   - a VLESS server (Debian's v2ray) whose every connection lands on the sink,
 //   - the demo service, seeded so that two of the subscription's servers are
 //     that VLESS server,
-// lays out the client's core folder (the v2ray stand-in and its data), and
+// puts the routing data into the client's core folder (the client runs
+// Debian's v2ray from the search path, as it does without Xray), and
 // writes the client's service override with the probe pointed at the sink.
 // It runs until SIGINT or SIGTERM and then ends everything it started.
 //
 //   corvane-demo-lab --seed FILE --demo-service PATH --core-dir DIR --print-config FILE
 
-#include "core_lab/core_folder.h"
 #include "core_lab/lab_file.h"
 #include "core_lab/lab_process.h"
 #include "core_lab/lab_sink.h"
@@ -144,7 +144,12 @@ public:
 
         if (!QDir().mkpath(options.coreDir))
             return QStringLiteral("cannot create ") + options.coreDir;
-        if (error = prepareCoreFolder(options.coreDir); !error.isEmpty())
+        // The client finds Debian's v2ray on the search path by itself, as
+        // an installed client on a machine without Xray does; the folder gives
+        // it the lab's routing data. A stand-in left there by an older lab
+        // would be taken for Xray.
+        QFile::remove(QDir(options.coreDir).filePath(QStringLiteral("xray")));
+        if (error = lab::writeGeodata(options.coreDir); !error.isEmpty())
             return error;
 
         QFile seedFile(options.seed);
@@ -177,6 +182,7 @@ public:
                 .arg(server.port)
                 .arg(m_sink.port())
                 .arg(options.coreDir));
+        say(QStringLiteral("VLESS link: ") + vlessLink(server, userId));
         return {};
     }
 

@@ -134,7 +134,12 @@ private Q_SLOTS:
         QCOMPARE(places.bundledDir, QStringLiteral("/tmp/cores"));
         QVERIFY(places.packageDir.isEmpty());
         QVERIFY(places.searchPath.isEmpty());
-        QCOMPARE(CorePlaces::forSystem("/opt/corvane").bundledDir, QStringLiteral("/opt/corvane/xray"));
+        const auto installed = CorePlaces::forSystem("/usr/bin");
+        QCOMPARE(installed.bundledDir, QStringLiteral("/usr/bin/xray"));
+#ifndef Q_OS_WIN
+        QCOMPARE(installed.packageDir, QStringLiteral("/usr/lib/corvane/xray"));
+        QVERIFY(!installed.searchPath.isEmpty());
+#endif
     }
 
     void namesWhatV2rayCannotDo_data()
