@@ -1,5 +1,6 @@
 #include "termination_signals.h"
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QWindow>
 
@@ -35,7 +36,12 @@ void closeOnTerminationSignals(QWindow &window)
         char bytes[16];
         while (::read(readEnd, bytes, sizeof bytes) > 0) {
         }
-        window.close();
+        // Before its first frame the window is hidden and nothing can be
+        // connected yet; closing a hidden window would not end the loop.
+        if (window.isVisible())
+            window.close();
+        else
+            QCoreApplication::quit();
     });
     struct sigaction action {};
     action.sa_handler = onTerminationSignal;

@@ -18,7 +18,6 @@
 # Usage: tools/package-check.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source_dir=$PWD
 
 if [[ "$(id -u)" != 0 ]]; then
     echo "tools/package-check.sh needs root (debootstrap, chroot, unshare)" >&2
@@ -182,14 +181,14 @@ if [[ "$actual_files" != "$expected" ]]; then
     diff <(echo "$expected") <(echo "$actual_files") >&2 || true
     fail "the package's files differ from the list above (< expected, > packaged)"
 fi
-dpkg-deb -c "$deb" | grep -q ' \./usr/lib/corvane/xray/$' || fail "no folder for an Xray release"
-dpkg-deb -c "$deb" | awk '$6 ~ /^\.\/usr\/bin\// && $1 !~ /^-rwxr-xr-x/ { bad = 1 } END { exit bad }' ||
+grep -q ' \./usr/lib/corvane/xray/$' <<<"$(dpkg-deb -c "$deb")" || fail "no folder for an Xray release"
+dpkg-deb -c "$deb" | awk '$6 ~ /^\.\/usr\/bin\/./ && $1 != "-rwxr-xr-x" { bad = 1 } END { exit bad }' ||
     fail "an executable is not rwxr-xr-x"
 
 step "dependencies"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for needed in libqt6core6 libqt6gui6 libqt6qml6 libqt6quick6 libqt6network6 libqt6svg6 libqcoro6core0 \
+for needed in libqt6core6 libqt6gui6 libqt6qml6 libqt6quick6 libqt6network6 libqt6widgets6 \
     libqt6keychain1 qml6-module-qtquick qml6-module-qtquick-shapes; do
     grep -Eq "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed"
 done
@@ -198,25 +197,7 @@ if grep -Eq -- '-dev( |,|$)' <<<"$depends"; then
 fi
 [[ "$(dpkg-deb -f "$deb" Suggests)" == *v2ray* ]] || fail "v2ray is not suggested"
 work=$(mktemp -d /var/tmp/corvane-package-check.XXXXXX)
-dpkg-deb -x "$deb" "$work/unpacked"
-desktop-file-validate "$work/unpacked/usr/share/applications/corvane.desktop"
-dpkg-deb -e "$deb" "$work/control"
-[[ -x "$work/control/prerm" ]] || fail "no prerm script"
-
-step "a fresh Debian 12"
-if [[ ! -f "$base" ]]; then
-    mkdir -p "$cache"
-    rm -rf "$cache/root.new"
-    debootstrap --variant=minbase bookworm "$cache/root.new" http://deb.debian.org/debian >"$cache/debootstrap.log" 2>&1 ||
-        fail "debootstrap failed; see $cache/debootstrap.log"
-    tar -C "$cache/root.new" -cf "$base.new" .
-    mv "$base.new" "$base"
-    rm -rf "$cache/root.new"
-fi
 root=$work/root
-mkdir -p "$root"
-tar -C "$root" -xf "$base"
-
 mounted=()
 cleanup() {
     # Whatever the chroot still runs (a core the checks failed to see end).
@@ -232,23 +213,45 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+dpkg-deb -x "$deb" "$work/unpacked"
+desktop-file-validate "$work/unpacked/usr/share/applications/corvane.desktop"
+dpkg-deb -e "$deb" "$work/control"
+[[ -x "$work/control/prerm" ]] || fail "no prerm script"
+
+step "a fresh Debian 12"
+if [[ ! -f "$base" ]]; then
+    mkdir -p "$cache"
+    rm -rf "$cache/root.new"
+    debootstrap --variant=minbase bookworm "$cache/root.new" http://deb.debian.org/debian >"$cache/debootstrap.log" 2>&1 ||
+        fail "debootstrap failed; see $cache/debootstrap.log"
+    tar -C "$cache/root.new" -cf "$base.new" .
+    mv "$base.new" "$base"
+    rm -rf "$cache/root.new"
+fi
+mkdir -p "$root"
+tar -C "$root" -xf "$base"
+
 mount -t proc proc "$root/proc" && mounted+=("$root/proc")
 mount --bind /dev "$root/dev" && mounted+=("$root/dev")
 mount --bind /dev/pts "$root/dev/pts" && mounted+=("$root/dev/pts")
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+# Downloaded packages are kept between runs; the system they go into is new.
+mkdir -p "$cache/archives/partial"
+mount --bind "$cache/archives" "$root/var/cache/apt/archives" && mounted+=("$root/var/cache/apt/archives")
 cp "$deb" "$root/tmp/corvane.deb"
-in_root apt-get update -qq
-in_root apt-get install -y -qq --no-install-recommends /tmp/corvane.deb >"$work/apt.log" 2>&1 ||
+in_root apt-get -o Acquire::Retries=3 update -qq
+in_root apt-get -o Acquire::Retries=3 install -y -qq --no-install-recommends /tmp/corvane.deb >"$work/apt.log" 2>&1 ||
     { cat "$work/apt.log" >&2; fail "apt could not install the package"; }
 for program in corvane corvane-tool; do
     if in_root ldd "/usr/bin/$program" | grep 'not found'; then
         fail "$program misses libraries"
     fi
 done
-in_root ldd /usr/bin/corvane | grep -q '/usr/lib/corvane/libapp.so' || fail "corvane does not load the packaged library"
+grep -q ' => /usr/bin/../lib/corvane/libapp.so ' <<<"$(in_root ldd /usr/bin/corvane)" ||
+    fail "corvane does not load the packaged library"
 
 step "helpers of the checks (not of the package)"
-in_root apt-get install -y -qq --no-install-recommends xvfb xauth dbus dbus-user-session dconf-service \
+in_root apt-get -o Acquire::Retries=3 install -y -qq --no-install-recommends xvfb xauth dbus dbus-user-session dconf-service \
     dconf-gsettings-backend libglib2.0-bin gsettings-desktop-schemas v2ray procps >"$work/apt-helpers.log" 2>&1 ||
     { cat "$work/apt-helpers.log" >&2; fail "apt could not install the helpers"; }
 in_root useradd --create-home --shell /bin/sh tester

@@ -113,23 +113,38 @@ private Q_SLOTS:
     }
 
 #ifndef Q_OS_WIN
-    // A logout or the package's removal ends the client with SIGTERM: it
-    // closes the window the orderly way (the exit handler takes a tunnel
-    // down) and ends with 0 instead of dying on the signal.
-    void terminationSignalClosesTheWindow()
+    // A logout or the package's removal ends the client with SIGTERM: once
+    // the window is shown it is closed the orderly way (the exit handler
+    // takes a tunnel down), before that the loop just ends; either way the
+    // process ends with 0 instead of dying on the signal.
+    void terminationSignalEndsTheClientInOrder_data()
     {
+        QTest::addColumn<bool>("waitForTheWindow");
+        QTest::addRow("before the first frame") << false;
+        QTest::addRow("with the window shown") << true;
+    }
+
+    void terminationSignalEndsTheClientInOrder()
+    {
+        QFETCH(bool, waitForTheWindow);
         auto env = m_env;
         env.remove(QStringLiteral("CORVANE_CLOSE_AFTER_FIRST_FRAME"));
+        env.insert(QStringLiteral("TST_HOST_CHILD"), QStringLiteral("1"));
         QProcess process;
         process.setProcessEnvironment(env);
-        process.start(CORVANE_BINARY_DIR "/host/corvane", {});
+        process.start(QCoreApplication::applicationFilePath(), {});
         QVERIFY(process.waitForStarted());
         // Sent only once the handler is in place: before it, SIGTERM would kill.
         QTRY_VERIFY_WITH_TIMEOUT(catchesTermination(process.processId()), 30000);
+        QByteArray err;
+        if (waitForTheWindow) {
+            QTRY_VERIFY_WITH_TIMEOUT((err += process.readAllStandardError()).contains(windowShownLine), 30000);
+        }
         process.terminate();
         QVERIFY(process.waitForFinished(30000));
+        err += process.readAllStandardError();
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(process.exitCode(), 0);
+        QVERIFY2(process.exitCode() == 0, err.constData());
     }
 #endif
 
