@@ -228,8 +228,12 @@ QCoro::Task<bool> AppState::tryServer(int attempt)
             kConnectLimit);
     } catch (const std::exception &e) {
         // An attempt that was stopped meanwhile leaves the state alone.
-        if (self && attempt == m_attempt)
+        // The screen shows the engine's sentence while the failed try is
+        // cleaned up; the attempt's own failure replaces it after that.
+        if (self && attempt == m_attempt) {
             m_lastError = failureText(e);
+            notify();
+        }
         co_return false;
     }
     if (!self)

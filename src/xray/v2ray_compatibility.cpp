@@ -95,14 +95,16 @@ std::optional<QString> featureV2rayLacks(const std::string &configText)
         if (!outbound.is_object())
             continue;
         const auto protocol = textAt(outbound, "protocol");
+        // The transport's security first: for a REALITY server with a
+        // Vision flow, REALITY is what a person recognises.
         std::optional<QString> lacked = lackedProtocol(protocol);
+        if (!lacked)
+            lacked = lackedInStream(outbound.value("streamSettings", json::object()));
         const json settings = outbound.value("settings", json::object());
         if (!lacked && protocol == "vless")
             lacked = lackedInVlessUsers(settings);
         if (!lacked && protocol == "shadowsocks")
             lacked = lackedInShadowsocks(settings);
-        if (!lacked)
-            lacked = lackedInStream(outbound.value("streamSettings", json::object()));
         if (lacked)
             return lacked;
     }

@@ -115,6 +115,35 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(state().backgroundTasks(), 0, connectLimitMs);
     }
 
+    // The lab's core is Debian's v2ray, found on the search path: a REALITY
+    // server is refused with a plain sentence before any core starts,
+    // instead of going out as plain VLESS. The screen shows the sentence
+    // while the failed try is cleaned up, then the attempt's own failure.
+    void aServerOnlyXrayRunsIsRefusedPlainly()
+    {
+        const auto &servers = state().servers();
+        const auto reality = std::find_if(servers.cbegin(), servers.cend(),
+            [](const VpnServer &server) { return server.link.contains(QLatin1String("security=reality")); });
+        QVERIFY(reality != servers.cend());
+        state().selectServer(reality->link);
+        QTRY_COMPARE_WITH_TIMEOUT(state().backgroundTasks(), 0, connectLimitMs);
+        QStringList errors;
+        const auto watch = connect(&state(), &AppState::changed, this, [&] {
+            const auto error = state().lastError().value_or(QString());
+            if (!error.isEmpty() && (errors.isEmpty() || errors.last() != error))
+                errors << error;
+        });
+        click(ring());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            errors.contains(QStringLiteral("Не удалось подключиться — нажмите ещё раз")), connectLimitMs);
+        disconnect(watch);
+        QVERIFY2(errors.first().startsWith(QStringLiteral("Для этого сервера нужно VPN-ядро Xray (REALITY), а "
+                                                          "установлено только v2ray.")),
+            qPrintable(errors.join(" | ")));
+        QCOMPARE(state().status(), VpnStatus::disconnected);
+        QTRY_COMPARE_WITH_TIMEOUT(state().backgroundTasks(), 0, connectLimitMs);
+    }
+
     void signingOutKeepsTheServerList()
     {
         const auto servers = state().servers().size();

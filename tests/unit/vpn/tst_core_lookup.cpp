@@ -155,6 +155,8 @@ private Q_SLOTS:
         QTest::addRow("HTTP/2") << vless + "type=http&security=tls&path=%2F" << "";
         QTest::addRow("mKCP") << vless + "type=kcp&headerType=wechat-video" << "";
         QTest::addRow("REALITY") << vless + "type=tcp&security=reality&sni=a.test&pbk=key&sid=ab" << "REALITY";
+        QTest::addRow("REALITY with Vision names REALITY")
+            << vless + "type=tcp&security=reality&pbk=key&flow=xtls-rprx-vision" << "REALITY";
         QTest::addRow("REALITY over gRPC names REALITY first")
             << vless + "type=grpc&serviceName=t&security=reality&pbk=key" << "REALITY";
         QTest::addRow("Vision over TLS") << vless + "type=tcp&security=tls&flow=xtls-rprx-vision" << "XTLS Vision";
