@@ -6,6 +6,7 @@
 #include "xray/share_link.h"
 #include "xray/split_routing.h"
 #include "xray/unsupported_protocol.h"
+#include "xray/v2ray_compatibility.h"
 #include "xray/xray_config.h"
 
 using namespace corvane;
@@ -30,6 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fuzz::expect(document.is_object(), "the core gets one JSON object");
     for (const char *key : { "log", "inbounds", "outbounds", "dns", "routing" })
         fuzz::expect(document.contains(key), "the configuration has all five sections");
+    // Whatever a link carries, the check before Debian's v2ray reads it
+    // without failing, and names what it finds missing.
+    if (const auto lacked = featureV2rayLacks(text))
+        fuzz::expect(!lacked->isEmpty(), "a missing feature has a name");
 
     // The routing step applied twice must not pile up rules or outbounds:
     // a reconnect rewrites the same document.
