@@ -89,6 +89,10 @@ std::optional<CoreProgram> findCore(const CorePlaces &places, const QString &xra
     }
     const auto searched = [&places](const QString &name) -> std::optional<QString> {
         for (const auto &dir : places.searchPath) {
+            // A relative entry ("." or an empty one) would run whatever core
+            // lies in the folder the client happened to be started from.
+            if (QDir::isRelativePath(dir))
+                continue;
             if (const auto executable = executableIn(dir, name))
                 return executable;
         }

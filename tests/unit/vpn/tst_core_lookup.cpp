@@ -90,6 +90,17 @@ private Q_SLOTS:
         QTest::addRow("nothing") << QStringList {} << "" << "" << "";
     }
 
+    void skipsRelativeEntriesOfTheSearchPath()
+    {
+        Machine machine;
+        machine.place("path1/v2ray");
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(machine.root.path()));
+        const auto core = findCore(CorePlaces { {}, {}, { ".", "path1", "" } }, QStringLiteral("xray"));
+        QDir::setCurrent(previous);
+        QVERIFY(!core);
+    }
+
     void findsTheFirstCoreInOrder()
     {
         QFETCH(QStringList, files);
