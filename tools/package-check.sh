@@ -40,13 +40,15 @@ on_loopback() {
     local journal=$root/home/tester/.local/share/Corvane/Corvane/system-proxy-journal.json
     ip link set lo up
 
-    # A command as the user, in a desktop session of its own (a GNOME one,
-    # so the client sets the proxy through gsettings; dconf keeps the
-    # setting from one session to the next).
-    as_tester() {
+    # A command as the user, pointed at the demo service.
+    as_user() {
         chroot "$root" runuser -u tester -- env -i PATH=/usr/bin:/bin HOME=/home/tester LANG=C.UTF-8 \
-            XDG_CURRENT_DESKTOP=GNOME CORVANE_DEV_SERVICE=/tmp/service.json dbus-run-session -- "$@"
+            CORVANE_DEV_SERVICE=/tmp/service.json "$@"
     }
+    # The same in a desktop session of its own (a GNOME one, so the client
+    # sets the proxy through gsettings; dconf keeps the setting from one
+    # session to the next).
+    as_tester() { as_user XDG_CURRENT_DESKTOP=GNOME dbus-run-session -- "$@"; }
     proxy_mode() { as_tester gsettings get org.gnome.system.proxy mode; }
     # The PIDs of a program of the chroot's /usr/bin that are running.
     running() {
@@ -75,9 +77,7 @@ on_loopback() {
     [[ -n "$link" ]] || fail "the demo printed no VLESS link"
 
     step "the installed client: first frame on a virtual screen"
-    chroot "$root" runuser -u tester -- env -i PATH=/usr/bin:/bin HOME=/home/tester LANG=C.UTF-8 \
-        CORVANE_DEV_SERVICE=/tmp/service.json CORVANE_CLOSE_AFTER_FIRST_FRAME=1 \
-        CORVANE_SCREENSHOT=/tmp/first-frame.png \
+    as_user CORVANE_CLOSE_AFTER_FIRST_FRAME=1 CORVANE_SCREENSHOT=/tmp/first-frame.png \
         xvfb-run -a -s "-screen 0 1280x800x24" corvane >"$work/client.log" 2>&1 ||
         { cat "$work/client.log" >&2; fail "the installed client did not run"; }
     grep -q "corvane: first page LoginScreen" "$work/client.log" ||

@@ -11,11 +11,12 @@
 
 namespace corvane {
 
+const QString GnomeProxySettings::journalKey = QStringLiteral("gsettings");
+
 namespace {
 
 const QString program = QStringLiteral("gsettings");
 const QString proxySchema = QStringLiteral("org.gnome.system.proxy");
-const QString journalKey = QStringLiteral("gsettings");
 const QString ourHost = QStringLiteral("'127.0.0.1'");
 const QString modeKey = QStringLiteral("mode");
 

@@ -16,6 +16,9 @@ class GnomeProxySettings final : public DesktopProxySettings {
 public:
     GnomeProxySettings(ProcessRunner &processes, QString appDataDir);
 
+    // What this desktop's entries are saved under in the journal.
+    static const QString journalKey;
+
 private:
     // A journal entry: schema, key, value as gsettings prints it.
     using Setting = QStringList;

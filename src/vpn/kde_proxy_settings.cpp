@@ -7,9 +7,10 @@
 
 namespace corvane {
 
+const QString KdeProxySettings::journalKey = QStringLiteral("kioslaverc");
+
 namespace {
 
-const QString journalKey = QStringLiteral("kioslaverc");
 const QString typeKey = QStringLiteral("ProxyType");
 const QString manualType = QStringLiteral("1");
 const QString noProxyType = QStringLiteral("0");

@@ -18,6 +18,9 @@ class KdeProxySettings final : public DesktopProxySettings {
 public:
     KdeProxySettings(ProcessRunner &processes, QString appDataDir);
 
+    // What this desktop's entries are saved under in the journal.
+    static const QString journalKey;
+
 private:
     // A journal entry: key and value, the value null when the key was not
     // set at all (put back by deleting it).

@@ -19,12 +19,13 @@ std::string textAt(const json &object, const char *key)
 }
 
 // The items of an array member; nothing for anything else.
-json itemsAt(const json &object, const char *key)
+const json &itemsAt(const json &object, const char *key)
 {
+    static const json none = json::array();
     if (!object.is_object())
-        return json::array();
+        return none;
     const auto found = object.find(key);
-    return found != object.end() && found->is_array() ? *found : json::array();
+    return found != object.end() && found->is_array() ? *found : none;
 }
 
 std::optional<QString> lackedProtocol(const std::string &protocol)

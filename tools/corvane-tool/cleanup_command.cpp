@@ -9,6 +9,8 @@
 #include "platform/real_clock.h"
 #include "platform/service_config.h"
 #include "vpn/engine_context.h"
+#include "vpn/gnome_proxy_settings.h"
+#include "vpn/kde_proxy_settings.h"
 #include "vpn/local_xray_engine.h"
 #include "vpn/proxy_journal.h"
 #include "vpn/vpn_engine.h"
@@ -29,9 +31,9 @@ void nameTheDesktopFromTheJournal(const QString &appDataDir)
     if (!qEnvironmentVariableIsEmpty("XDG_CURRENT_DESKTOP"))
         return;
     const ProxyJournal journal(appDataDir);
-    if (journal.holds(QStringLiteral("gsettings")))
+    if (journal.holds(GnomeProxySettings::journalKey))
         qputenv("XDG_CURRENT_DESKTOP", "GNOME");
-    else if (journal.holds(QStringLiteral("kioslaverc")))
+    else if (journal.holds(KdeProxySettings::journalKey))
         qputenv("XDG_CURRENT_DESKTOP", "KDE");
 }
 
